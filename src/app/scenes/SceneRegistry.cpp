@@ -1,0 +1,14 @@
+#include "app/scenes/SceneRegistry.h"
+
+#include <string>
+
+#include "engine/core/SceneManager.h"
+
+namespace kestrix {
+
+void RegisterScenes() {
+    // A scene with nothing in it, for smoke runs of the loop.
+    kx::SceneManager::Register(100, std::string(kEmptySceneName), [](kx::Scene&) {});
+}
+
+}  // namespace kestrix

@@ -1,0 +1,120 @@
+#pragma once
+// Behaviour attached to a GameObject. Override the hooks; the engine calls them through
+// non-virtual entry points that do the bookkeeping, so an override never needs to call the base.
+#include <memory>
+
+#include "engine/core/Object.h"
+#include "engine/routine/Routine.h"
+
+namespace kx {
+
+class GameObject;
+class Transform;
+class Collider;
+class Collision;
+
+class Component : public Object {
+public:
+    Component() = default;
+    // A copy (made by Instantiate) takes the configuration only: it is not attached, awake or started.
+    Component(const Component& other);
+    Component& operator=(const Component&) = delete;
+    ~Component() override;
+
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+
+    bool enabled() const { return enabled_; }
+    // Calls OnEnable / OnDisable when the object is active in the hierarchy.
+    void SetEnabled(bool value);
+    bool isActiveAndEnabled() const { return on_; }
+
+    template <class T>
+    T* GetComponent() const;
+
+    // Runs the routine at once up to its first wait, then once per frame after Update until it
+    // ends. Returns an empty handle if the routine ended before its first wait or if this
+    // component's object is inactive. Routines end with their component: deactivating the object,
+    // destroying the component or unloading its scene stops them (disabling the component does not).
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+    // Copies this component for Instantiate; components that can be copied override it (see
+    // Cloneable). Trap: references the copy holds still point where the original's did.
+    virtual std::unique_ptr<Component> Clone() const { return nullptr; }
+
+protected:
+    // Once, when the object is first active in the hierarchy (after the scene or template that
+    // made it is complete). Other objects of the same scene may not be awake yet.
+    virtual void Awake() {}
+    // Each time the component becomes enabled and its object active; always after Awake.
+    virtual void OnEnable() {}
+    // Once, at the start of the first frame in which the component is enabled, before any
+    // FixedUpdate or Update of that frame. Every object of its scene has had Awake.
+    virtual void Start() {}
+    // Each frame while enabled and active, after Start.
+    virtual void Update() {}
+    // Each physics step while enabled and active, after Start; Time::deltaTime() is the step.
+    virtual void FixedUpdate() {}
+    // Each frame after every Update, routine and tween.
+    virtual void LateUpdate() {}
+    // When the component is disabled, its object deactivated or destroyed.
+    virtual void OnDisable() {}
+    // Once, when a component that had Awake is destroyed (also by a scene unload).
+    virtual void OnDestroy() {}
+    // Focus and pause notices of the application, for every enabled component of an active object.
+    virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+
+public:
+    // Physics callbacks, delivered after the step, never from inside the solver.
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnCollisionEnter(Collision& /*collision*/) {}
+
+private:
+    friend class GameObject;
+    friend class World;
+    friend class Engine;
+
+    void DoAwake();
+    void DoEnable();
+    void DoDisable();
+    void DoStart();
+    void DoDestroy();
+
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool on_ = false;
+    bool started_ = false;
+    bool destroyed_ = false;
+    bool pendingDestroy_ = false;
+    int slot_ = -1;          // index in the update list or the start list
+    bool inStartList_ = false;
+    int routineCount_ = 0;   // routines this component owns, kept by the scheduler
+
+    friend class RoutineScheduler;
+};
+
+// Makes a component copyable by Instantiate: class Spin : public Cloneable<Spin> { ... };
+template <class Derived, class Base = Component>
+class Cloneable : public Base {
+public:
+    using Base::Base;
+    std::unique_ptr<Component> Clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+};
+
+}  // namespace kx
+
+#include "engine/core/GameObject.h"
+
+namespace kx {
+template <class T>
+T* Component::GetComponent() const {
+    return gameObject_->GetComponent<T>();
+}
+}  // namespace kx

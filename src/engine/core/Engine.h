@@ -1,0 +1,54 @@
+#pragma once
+// The main loop. One Step is one frame:
+//   starts of new components, fixed steps (FixedUpdate, then each subsystem's FixedStep),
+//   Update, routines, tweens, LateUpdate, subsystems' Render, then deferred destruction and
+//   scene loads. The window calls Step with measured frame times; tests call it with a fixed dt
+//   and get the same result every run.
+#include <vector>
+
+namespace kx {
+
+// A part of the engine that plugs into the loop (physics, input, rendering, audio, services).
+// Every hook runs on the main thread.
+class Subsystem {
+public:
+    virtual ~Subsystem() = default;
+    // Before anything else of the frame (input is read here).
+    virtual void FrameBegin() {}
+    // After the FixedUpdate of every component, once per physics step of `dt` scaled seconds.
+    virtual void FixedStep(float /*dt*/) {}
+    // After LateUpdate.
+    virtual void Render() {}
+    // After deferred destruction and scene loads.
+    virtual void FrameEnd() {}
+    // Engine::Reset: drop all state tied to objects.
+    virtual void Reset() {}
+};
+
+class Engine {
+public:
+    // One frame of `unscaledDelta` real seconds (negative reads as 0).
+    static void Step(float unscaledDelta);
+    // Steps `frames` frames of `dt` each.
+    static void Run(int frames, float dt = 1.0f / 60.0f);
+    static bool inFrame();
+
+    // Focus and pause notices, to every enabled component of an active object.
+    static void SetFocus(bool hasFocus);
+    static void SetPause(bool paused);
+
+    static void AddSubsystem(Subsystem* subsystem);
+    static void RemoveSubsystem(Subsystem* subsystem);
+
+    // Destroys every object (with hooks), routine and tween, forgets the registered scenes and
+    // resets the clock and settings. Tests call it between cases.
+    static void Reset();
+
+    // At most this many physics steps per frame; the rest of a long frame is dropped.
+    static constexpr int kMaxFixedStepsPerFrame = 64;
+
+private:
+    static void FixedSteps(float scaledDelta);
+};
+
+}  // namespace kx
