@@ -1,7 +1,9 @@
 #pragma once
 // A callable with its capture stored inline (no heap): InlineFunction<void(), 48>.
 // A capture larger than Capacity fails to compile, so a hot path can never allocate by accident.
+// A move-only capture is accepted, but copying the InlineFunction that holds it aborts.
 #include <cstddef>
+#include <cstdlib>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -28,9 +30,7 @@ public:
         ops_ = &OpsFor<Fn>::table;
     }
 
-    InlineFunction(const InlineFunction& o) : ops_(o.ops_) {
-        if (ops_) ops_->copy(storage_, o.storage_);
-    }
+    InlineFunction(const InlineFunction& o) : ops_(o.ops_) { CopyFrom(o); }
     InlineFunction(InlineFunction&& o) noexcept : ops_(o.ops_) {
         if (ops_) ops_->move(storage_, o.storage_);
         o.ops_ = nullptr;
@@ -39,7 +39,7 @@ public:
         if (this != &o) {
             reset();
             ops_ = o.ops_;
-            if (ops_) ops_->copy(storage_, o.storage_);
+            CopyFrom(o);
         }
         return *this;
     }
@@ -59,7 +59,10 @@ public:
     ~InlineFunction() { reset(); }
 
     explicit operator bool() const { return ops_ != nullptr; }
-    R operator()(Args... args) const { return ops_->call(const_cast<unsigned char*>(storage_), std::forward<Args>(args)...); }
+    // Calling an empty one is a programming error.
+    R operator()(Args... args) const {
+        return ops_->call(const_cast<unsigned char*>(storage_), std::forward<Args>(args)...);
+    }
 
     void reset() {
         if (ops_) ops_->destroy(storage_);
@@ -67,6 +70,12 @@ public:
     }
 
 private:
+    void CopyFrom(const InlineFunction& o) {
+        if (!ops_) return;
+        if (!ops_->copy) std::abort();  // the capture cannot be copied
+        ops_->copy(storage_, o.storage_);
+    }
+
     struct Ops {
         R (*call)(void*, Args&&...);
         void (*copy)(void*, const void*);
@@ -76,15 +85,19 @@ private:
     template <class Fn>
     struct OpsFor {
         static R Call(void* p, Args&&... args) { return (*static_cast<Fn*>(p))(std::forward<Args>(args)...); }
-        static void Copy(void* to, const void* from) {
-            if constexpr (std::is_copy_constructible_v<Fn>) new (to) Fn(*static_cast<const Fn*>(from));
-        }
+        static void Copy(void* to, const void* from) { new (to) Fn(*static_cast<const Fn*>(from)); }
         static void Move(void* to, void* from) {
             new (to) Fn(std::move(*static_cast<Fn*>(from)));
             static_cast<Fn*>(from)->~Fn();
         }
         static void Destroy(void* p) { static_cast<Fn*>(p)->~Fn(); }
-        static constexpr Ops table{&Call, &Copy, &Move, &Destroy};
+        static constexpr auto CopyOp() -> void (*)(void*, const void*) {
+            if constexpr (std::is_copy_constructible_v<Fn>)
+                return &Copy;
+            else
+                return nullptr;
+        }
+        static constexpr Ops table{&Call, CopyOp(), &Move, &Destroy};
     };
 
     alignas(std::max_align_t) unsigned char storage_[Capacity]{};
