@@ -1,0 +1,255 @@
+#include "engine/services/NtpClient.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Logger.h"
+
+namespace kx {
+namespace {
+
+using namespace std::chrono_literals;
+using Bytes = std::vector<std::uint8_t>;
+
+// 2024-01-01T00:00:00Z.
+constexpr std::uint32_t kNtpSeconds = 3913056000u;
+constexpr std::int64_t kUnixMillis = 1704067200000;
+
+Bytes Reply(std::uint8_t first, std::uint8_t stratum, std::uint32_t seconds, std::uint32_t fraction) {
+    Bytes b(48, 0);
+    b[0] = first;
+    b[1] = stratum;
+    for (int i = 0; i < 4; ++i) {
+        b[40 + i] = static_cast<std::uint8_t>(seconds >> (24 - 8 * i));
+        b[44 + i] = static_cast<std::uint8_t>(fraction >> (24 - 8 * i));
+    }
+    return b;
+}
+// LI 0, version 4, mode 4 (server), stratum 2.
+Bytes GoodReply(std::uint32_t seconds, std::uint32_t fraction) { return Reply(0x24, 2, seconds, fraction); }
+
+// A UDP socket on a loopback port chosen by the kernel. Serve() answers the first request with
+// `reply` (nothing when empty) from a thread that gives up after two seconds.
+class FakeNtpServer {
+public:
+    explicit FakeNtpServer(int family = AF_INET) : family_(family) {
+        fd_ = ::socket(family, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        sockaddr_storage address{};
+        socklen_t length;
+        if (family == AF_INET) {
+            auto* in = reinterpret_cast<sockaddr_in*>(&address);
+            in->sin_family = AF_INET;
+            in->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            length = sizeof *in;
+        } else {
+            auto* in6 = reinterpret_cast<sockaddr_in6*>(&address);
+            in6->sin6_family = AF_INET6;
+            in6->sin6_addr = in6addr_loopback;
+            length = sizeof *in6;
+        }
+        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        port_ = ntohs(family == AF_INET ? reinterpret_cast<sockaddr_in*>(&address)->sin_port
+                                        : reinterpret_cast<sockaddr_in6*>(&address)->sin6_port);
+    }
+    ~FakeNtpServer() {
+        if (thread_.joinable()) thread_.join();
+        if (fd_ >= 0) ::close(fd_);
+    }
+
+    bool ok() const { return port_ != 0; }
+    std::uint16_t port() const { return port_; }
+    std::string Address() const {
+        return (family_ == AF_INET ? "127.0.0.1:" : "[::1]:") + std::to_string(port_);
+    }
+    void Close() {
+        ::close(fd_);
+        fd_ = -1;
+    }
+
+    void Serve(Bytes reply) {
+        thread_ = std::thread([this, reply = std::move(reply)] {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, 2000) != 1) return;
+            sockaddr_storage from{};
+            socklen_t fromLength = sizeof from;
+            std::uint8_t buffer[512];
+            ssize_t n = ::recvfrom(fd_, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
+            if (n < 0) return;
+            request_.assign(buffer, buffer + n);
+            if (!reply.empty())
+                ::sendto(fd_, reply.data(), reply.size(), 0, reinterpret_cast<sockaddr*>(&from), fromLength);
+        });
+    }
+    // The request as received; call after the query has returned.
+    const Bytes& Request() {
+        if (thread_.joinable()) thread_.join();
+        return request_;
+    }
+
+private:
+    int family_;
+    int fd_ = -1;
+    std::uint16_t port_ = 0;
+    std::thread thread_;
+    Bytes request_;
+};
+
+TEST(NtpClient, AsksAsAClientAndReturnsTheTransmitTime) {
+    FakeNtpServer server;
+    ASSERT_TRUE(server.ok());
+    server.Serve(GoodReply(kNtpSeconds, 0x80000000u));
+    LogCapture log;
+    auto time = NtpClient().Query(server.Address(), 2000ms);
+    ASSERT_TRUE(time.has_value()) << testing::PrintToString(log.Texts());
+    EXPECT_DOUBLE_EQ(*time, kUnixMillis / 1000.0 + 0.5);
+
+    Bytes expected(48, 0);
+    expected[0] = 0x1B;  // LI 0, version 3, mode 3
+    EXPECT_EQ(server.Request(), expected);
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST(NtpClient, ReachesAServerByBracketedIpv6Literal) {
+    FakeNtpServer server(AF_INET6);
+    if (!server.ok()) GTEST_SKIP() << "no IPv6 loopback here";
+    server.Serve(GoodReply(kNtpSeconds, 0));
+    EXPECT_EQ(NtpClient().Query(server.Address(), 2000ms), kUnixMillis / 1000.0);
+}
+
+TEST(NtpClient, ReachesAServerByName) {
+    // Where "localhost" lists ::1 before 127.0.0.1, this also shows that a refusal on one
+    // address passes on to the next.
+    FakeNtpServer server;
+    ASSERT_TRUE(server.ok());
+    server.Serve(GoodReply(kNtpSeconds, 0));
+    EXPECT_EQ(NtpClient().Query("localhost:" + std::to_string(server.port()), 2000ms), kUnixMillis / 1000.0);
+}
+
+TEST(NtpClient, SilentServerTimesOutWithOneWarning) {
+    FakeNtpServer server;  // bound, never reads
+    ASSERT_TRUE(server.ok());
+    LogCapture log;
+    EXPECT_EQ(NtpClient().Query(server.Address(), 50ms), std::nullopt);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].level, LogLevel::Warning);
+    EXPECT_TRUE(log.Contains("no reply within 50 ms")) << log.Lines()[0].text;
+}
+
+TEST(NtpClient, RejectsBadReplies) {
+    struct Bad {
+        const char* what;
+        Bytes reply;
+        const char* reason;
+    };
+    Bytes shortReply = GoodReply(kNtpSeconds, 0);
+    shortReply.resize(47);
+    const Bad cases[] = {
+        {"47 bytes", shortReply, "short reply of 47 bytes"},
+        {"client mode echoed back", Reply(0x23, 2, kNtpSeconds, 0), "mode 3"},
+        {"broadcast mode", Reply(0x25, 2, kNtpSeconds, 0), "mode 5"},
+        {"zero transmit time", GoodReply(0, 0), "zero transmit"},
+        {"unsynchronised (LI 3)", Reply(0xE4, 2, kNtpSeconds, 0), "not synchronised"},
+        {"kiss-of-death (stratum 0)", Reply(0x24, 0, kNtpSeconds, 0), "kiss-of-death"},
+    };
+    for (const auto& c : cases) {
+        FakeNtpServer server;
+        ASSERT_TRUE(server.ok());
+        server.Serve(c.reply);
+        LogCapture log;
+        EXPECT_EQ(NtpClient().Query(server.Address(), 2000ms), std::nullopt) << c.what;
+        ASSERT_EQ(log.Lines().size(), 1u) << c.what;
+        EXPECT_TRUE(log.Contains(c.reason)) << c.what << ": " << log.Lines()[0].text;
+    }
+}
+
+TEST(NtpClient, FailsWithoutWaitingWhenNothingListensOrTheNameIsBad) {
+    std::string closedPort;
+    {
+        FakeNtpServer server;
+        ASSERT_TRUE(server.ok());
+        closedPort = server.Address();
+        server.Close();
+    }
+    const std::pair<std::string, const char*> cases[] = {
+        {closedPort, "refused"},
+        {"127.0.0.1:70000", "not a host"},
+        {"[::1", "not a host"},
+        {"", "not a host"},
+    };
+    for (const auto& [target, reason] : cases) {
+        LogCapture log;
+        // A reason other than a time-out shows the long timeout was not waited out.
+        EXPECT_EQ(NtpClient().Query(target, 10s), std::nullopt) << target;
+        ASSERT_EQ(log.Lines().size(), 1u) << target;
+        EXPECT_TRUE(log.Contains(reason)) << target << ": " << log.Lines()[0].text;
+    }
+}
+
+TEST(NtpClient, ParsesEndpoints) {
+    using E = NtpClient::Endpoint;
+    const std::pair<const char*, std::optional<E>> cases[] = {
+        {"pool.example.org", E{"pool.example.org", 123}},
+        {"pool.example.org:1234", E{"pool.example.org", 1234}},
+        {"10.1.2.3:65535", E{"10.1.2.3", 65535}},
+        {"[::1]:5000", E{"::1", 5000}},
+        {"[fe80::1]", E{"fe80::1", 123}},
+        {"::1", E{"::1", 123}},
+        {"2001:db8::5", E{"2001:db8::5", 123}},
+        {"", std::nullopt},
+        {":123", std::nullopt},
+        {"host:", std::nullopt},
+        {"host:0", std::nullopt},
+        {"host:65536", std::nullopt},
+        {"host:12a", std::nullopt},
+        {"host:-1", std::nullopt},
+        {"[::1", std::nullopt},
+        {"[]:123", std::nullopt},
+        {"[::1]123", std::nullopt},
+    };
+    for (const auto& [text, expected] : cases) {
+        auto parsed = NtpClient::ParseEndpoint(text);
+        EXPECT_EQ(parsed.has_value(), expected.has_value()) << text;
+        if (parsed && expected) {
+            EXPECT_EQ(parsed->host, expected->host) << text;
+            EXPECT_EQ(parsed->port, expected->port) << text;
+        }
+    }
+}
+
+TEST(NtpClient, ConvertsTimestampsToUnixMillisRoundingHalfToEven) {
+    struct Case {
+        std::uint32_t seconds, fraction;
+        std::optional<std::int64_t> millis;
+        const char* why;
+    };
+    const Case cases[] = {
+        {0, 0, std::nullopt, "all zero: the server has no time"},
+        {2208988800u, 0, 0, "the Unix epoch"},
+        {kNtpSeconds, 0, kUnixMillis, "2024-01-01"},
+        {kNtpSeconds, 0x80000000u, kUnixMillis + 500, "half a second"},
+        {kNtpSeconds, 1u << 28, kUnixMillis + 62, "62.5 ms exactly: down to even"},
+        {kNtpSeconds, 3u << 28, kUnixMillis + 188, "187.5 ms exactly: up to even"},
+        {kNtpSeconds, (1u << 28) + 1, kUnixMillis + 63, "just over 62.5 ms"},
+        {kNtpSeconds, (1u << 28) - 1, kUnixMillis + 62, "just under 62.5 ms"},
+        {kNtpSeconds, 0xFFFFFFFFu, kUnixMillis + 1000, "999.9999998 ms carries into the next second"},
+        {0xFFFFFFFFu, 0, 2085978495000, "last second of era 0, 2036-02-07T06:28:15Z"},
+        {0, 1, 2085978496000, "first moment of era 1"},
+        {1, 0, 2085978497000, "era 1 keeps counting"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NtpClient::ToUnixMillisHalfEven(c.seconds, c.fraction), c.millis) << c.why;
+}
+
+}  // namespace
+}  // namespace kx
