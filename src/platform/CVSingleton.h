@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "engine/core/Component.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Find.h"
 #include "platform/TypeName.h"
@@ -19,6 +20,7 @@ public:
     static T* Instance() {
         if (applicationIsQuitting) return nullptr;
         std::lock_guard guard(_lock);
+        HookReset();
         if (!_instance) {
             _instance = kx::FindObjectOfType<T>();
             if (!_instance) {
@@ -31,9 +33,22 @@ public:
     }
 
 protected:
-    void OnDestroy() override { applicationIsQuitting = true; }
+    // A T that needs its own OnDestroy must call this one from it.
+    void OnDestroy() override {
+        HookReset();
+        applicationIsQuitting = true;
+    }
 
 private:
+    // An engine reset starts the world afresh, singletons included.
+    static void ForgetInstance() {
+        _instance = nullptr;
+        applicationIsQuitting = false;
+    }
+    static void HookReset() {
+        static const bool hooked = (kx::Engine::AddResetHook(&ForgetInstance), true);
+        (void)hooked;
+    }
     static inline T* _instance = nullptr;
     static inline std::recursive_mutex _lock;
     static inline bool applicationIsQuitting = false;

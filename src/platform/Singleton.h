@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "engine/core/Component.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Logger.h"
@@ -20,6 +21,7 @@ public:
             return nullptr;
         }
         std::lock_guard guard(_lock);
+        HookReset();
         if (!_instance) {
             const std::vector<T*> found = kx::FindObjectsOfType<T>();
             _instance = found.empty() ? nullptr : found.front();
@@ -41,9 +43,21 @@ public:
         return _instance;
     }
 
-    void OnDestroy() override { applicationIsQuitting = true; }
+    void OnDestroy() override {
+        HookReset();
+        applicationIsQuitting = true;
+    }
 
 private:
+    // An engine reset starts the world afresh, singletons included.
+    static void ForgetInstance() {
+        _instance = nullptr;
+        applicationIsQuitting = false;
+    }
+    static void HookReset() {
+        static const bool hooked = (kx::Engine::AddResetHook(&ForgetInstance), true);
+        (void)hooked;
+    }
     static inline T* _instance = nullptr;
     static inline std::recursive_mutex _lock;
     static inline bool applicationIsQuitting = false;

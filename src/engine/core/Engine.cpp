@@ -15,6 +15,7 @@ namespace {
 
 struct State {
     std::vector<Subsystem*> subsystems;
+    std::vector<void (*)()> resetHooks;
     double accumulator = 0;
     bool inFrame = false;
 };
@@ -138,6 +139,12 @@ void Engine::Reset() {
     Application::focused_ = true;
     Application::paused_ = false;
     Application::quitRequested_ = false;
+    for (auto hook : S().resetHooks) hook();
+}
+
+void Engine::AddResetHook(void (*hook)()) {
+    auto& hooks = S().resetHooks;
+    if (std::find(hooks.begin(), hooks.end(), hook) == hooks.end()) hooks.push_back(hook);
 }
 
 }  // namespace kx

@@ -41,8 +41,10 @@ public:
     static void RemoveSubsystem(Subsystem* subsystem);
 
     // Destroys every object (with hooks), routine and tween, forgets the registered scenes and
-    // resets the clock and settings. Tests call it between cases.
+    // resets the clock and settings, then runs the reset hooks. Tests call it between cases.
     static void Reset();
+    // Process-wide state outside the engine (singleton slots) that a Reset must clear too.
+    static void AddResetHook(void (*hook)());
 
     // At most this many physics steps per frame; the rest of a long frame is dropped.
     static constexpr int kMaxFixedStepsPerFrame = 64;
