@@ -2,10 +2,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/cli/ContentCommands.h"
 #include "app/scenes/SceneRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
@@ -24,7 +26,11 @@ constexpr const char* kUsage =
     "  --frames N          stop after N frames (60 per second of game time)\n"
     "  --scene NAME        start in the named scene instead of the splash\n"
     "  --help              show this help\n"
-    "  --version           show the version\n";
+    "  --version           show the version\n"
+    "\n"
+    "Tools:\n"
+    "  section FILE                  print a section map's parsed record as JSON\n"
+    "  content check [--assets DIR]  check every course record and section map\n";
 
 struct Options {
     bool headless = false;
@@ -63,6 +69,7 @@ int RunHeadless(const Options& o) {
 int RunCommandLine(int argc, char** argv) {
     Options o;
     const std::vector<std::string_view> args(argv + 1, argv + argc);
+    if (!args.empty() && IsContentCommand(args[0])) return RunContentCommand(args, std::cout, std::cerr);
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string_view a = args[i];
         if (a == "--help" || a == "-h") {

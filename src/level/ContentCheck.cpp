@@ -1,0 +1,544 @@
+#include "level/ContentCheck.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <set>
+#include <string_view>
+#include <system_error>
+
+#include "engine/core/Logger.h"
+#include "engine/json/JsonDocument.h"
+#include "engine/json/JsonError.h"
+#include "level/ContentError.h"
+#include "level/ContentFiles.h"
+#include "level/CoursePools.h"
+#include "level/MapLayers.h"
+#include "level/Maps.h"
+#include "level/Section.h"
+#include "level/Sections.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Keeps log lines off standard error while the check runs, and puts the previous sink back.
+class QuietLog {
+public:
+    QuietLog() : previous_(kx::Logger::SetSink([](kx::LogLevel, std::string_view) {})) {}
+    ~QuietLog() { kx::Logger::SetSink(previous_); }
+    QuietLog(const QuietLog&) = delete;
+    QuietLog& operator=(const QuietLog&) = delete;
+
+private:
+    kx::Logger::Sink previous_;
+};
+
+std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+
+std::string Decimal(float v) {
+    char buf[32];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc() ? std::string(buf, end) : std::to_string(v);
+}
+
+std::string CellList(const std::vector<std::pair<int, int>>& cells) {
+    std::string out;
+    const std::size_t shown = std::min<std::size_t>(cells.size(), 4);
+    for (std::size_t i = 0; i < shown; ++i) {
+        if (i) out += ", ";
+        out += "column " + std::to_string(cells[i].first) + " row " + std::to_string(cells[i].second);
+    }
+    if (cells.size() > shown) out += " and " + std::to_string(cells.size() - shown) + " more";
+    return out;
+}
+
+// The third star floor of a level of `floors` floors, by the course streamer's rule.
+int LastStarFloor(int floors) {
+    const int m = (floors + 3 - 2 * static_cast<int>(0.1 * (floors + 3))) / 3;
+    return 3 * m;
+}
+
+struct Shape {
+    std::string file;
+    std::vector<ContentCheck::Fault>* faults;
+
+    void Add(std::string problem) const { faults->push_back({file, std::move(problem)}); }
+
+    void Keys(const kx::JsonValue& v, const std::string& where, std::initializer_list<std::string_view> allowed) const {
+        for (const std::string& key : v.Keys()) {
+            if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) {
+                Add(where + "has an unknown key " + Quoted(key) + " (misspelt?); it is not read");
+            }
+        }
+    }
+    bool Int(const kx::JsonValue& v, const std::string& what) const {
+        if (v.IsInteger()) return true;
+        Add(what + (v.exists() ? " is a " + std::string(v.KindName()) + ", not a whole number" : " is missing"));
+        return false;
+    }
+    bool Number(const kx::JsonValue& v, const std::string& what) const {
+        if (v.IsNumber()) return true;
+        Add(what + (v.exists() ? " is a " + std::string(v.KindName()) + ", not a number" : " is missing"));
+        return false;
+    }
+    bool Text(const kx::JsonValue& v, const std::string& what) const {
+        if (v.IsString() && !v.AsString().empty()) return true;
+        Add(what + (v.IsString() ? " is empty"
+                    : v.exists() ? " is a " + std::string(v.KindName()) + ", not text"
+                                 : " is missing"));
+        return false;
+    }
+    bool Array(const kx::JsonValue& v, const std::string& what) const {
+        if (v.IsArray()) return true;
+        Add(what + (v.exists() ? " is a " + std::string(v.KindName()) + ", not an array" : " is missing"));
+        return false;
+    }
+    void Ints(const kx::JsonValue& v, const std::string& what) const {
+        if (!Array(v, what)) return;
+        for (std::size_t i = 0; i < v.size(); ++i) Int(v[i], what + "[" + std::to_string(i) + "]");
+    }
+    void Texts(const kx::JsonValue& v, const std::string& what) const {
+        if (!Array(v, what)) return;
+        for (std::size_t i = 0; i < v.size(); ++i) Text(v[i], what + "[" + std::to_string(i) + "]");
+    }
+};
+
+}  // namespace
+
+void ContentCheck::Add(const std::string& file, std::string problem) { faults_.push_back({file, std::move(problem)}); }
+
+ContentCheck ContentCheck::Run(const fs::path& assetsDir) {
+    QuietLog quiet;
+    ContentCheck check;
+    check.assets_ = assetsDir;
+    check.CheckSectionsRecord();
+    check.CheckMapsRecord();
+    check.CheckSectionMaps();
+    return check;
+}
+
+void ContentCheck::CheckSectionsRecord() {
+    const fs::path path = ContentFiles::SectionsFile(assets_);
+    const Shape shape{path.string(), &faults_};
+    std::string text;
+    try {
+        text = ContentFiles::ReadText(path);
+    } catch (const ContentError& e) {
+        shape.Add(e.problem());
+        return;
+    }
+    ++records_;
+    std::optional<kx::JsonDocument> doc;
+    try {
+        doc.emplace(kx::JsonDocument::Parse(text, path.string()));
+    } catch (const kx::JsonError& e) {
+        shape.Add(e.problem());
+        return;
+    }
+    const kx::JsonValue root = doc->root();
+    if (!root.IsObject()) {
+        shape.Add("the record is a " + std::string(root.KindName()) + ", not an object");
+        return;
+    }
+    shape.Keys(root, "the record ",
+               {"sectionSettings", "walls", "fronts", "cameraOffsetZ", "fallGameOver", "wallScale", "maxHeight",
+                "minHeight", "wallOffsetZ", "sectionOffsetZ", "AllSections"});
+
+    // Shape first: the record reader reads a missing or mistyped value as 0, which would hide a slip.
+    const kx::JsonValue bands = root["sectionSettings"];
+    if (shape.Array(bands, "sectionSettings") && bands.size() == 0) shape.Add("sectionSettings has no level band");
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        const std::string where = "sectionSettings[" + std::to_string(i) + "]";
+        const kx::JsonValue b = bands[i];
+        shape.Keys(b, where + " ",
+                   {"name", "from", "to", "bulletRow", "levelHeight", "sectionsArray", "percentsArray"});
+        shape.Text(b["name"], where + ".name");
+        for (const char* key : {"from", "to", "bulletRow", "levelHeight"}) shape.Int(b[key], where + "." + key);
+        shape.Ints(b["sectionsArray"], where + ".sectionsArray");
+        shape.Ints(b["percentsArray"], where + ".percentsArray");
+    }
+    shape.Texts(root["walls"], "walls");
+    if (root["walls"].IsArray() && root["walls"].size() == 0) shape.Add("walls lists no wall piece");
+    const kx::JsonValue fronts = root["fronts"];
+    if (!fronts.IsObject()) {
+        shape.Add(fronts.exists() ? "fronts is a " + std::string(fronts.KindName()) + ", not an object"
+                                  : "fronts is missing");
+    } else {
+        shape.Keys(fronts, "fronts ", {"percent", "frontTemplates"});
+        if (shape.Int(fronts["percent"], "fronts.percent") &&
+            (fronts["percent"].AsInt() < 0 || fronts["percent"].AsInt() > 100)) {
+            shape.Add("fronts.percent is " + std::to_string(fronts["percent"].AsInt()) + "; it is a chance, 0 to 100");
+        }
+        shape.Texts(fronts["frontTemplates"], "fronts.frontTemplates");
+    }
+    for (const char* key : {"cameraOffsetZ", "wallScale"}) {
+        if (shape.Number(root[key], key) && !(root[key].AsFloat() > 0.0f))
+            shape.Add(std::string(key) + " must be above 0");
+    }
+    for (const char* key : {"maxHeight", "minHeight"}) {
+        if (shape.Int(root[key], key) && root[key].AsInt() <= 0) shape.Add(std::string(key) + " must be above 0");
+    }
+    for (const char* key : {"fallGameOver", "wallOffsetZ", "sectionOffsetZ"}) shape.Int(root[key], key);
+    const kx::JsonValue groups = root["AllSections"];
+    if (shape.Array(groups, "AllSections") && groups.size() == 0) shape.Add("AllSections has no section group");
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        const std::string where = "AllSections[" + std::to_string(i) + "] (group " + std::to_string(i + 1) + ")";
+        shape.Keys(groups[i], where + " ", {"name", "sectionsType"});
+        shape.Text(groups[i]["name"], where + ".name");
+        shape.Texts(groups[i]["sectionsType"], where + ".sectionsType");
+    }
+
+    // Meaning. The maps themselves are checked from the folder, so the loader only names them.
+    const Sections s = Sections::FromJson(root, [](std::string_view name) { return TextAsset{std::string(name), {}}; });
+    pieceHeight_ = s.pieceHeight();
+    haveCourse_ = pieceHeight_ > 0.0f;
+
+    std::set<std::string> listed;
+    for (std::size_t g = 0; g < s.AllSections.size(); ++g) {
+        const SectionsSettings& group = s.AllSections[g];
+        const std::string label = "group " + std::to_string(g + 1) + " " + Quoted(group.name);
+        groups_.emplace_back();
+        if (group.sectionsType.empty()) shape.Add(label + " lists no section map; its floors would go by empty");
+        for (const TextAsset& map : group.sectionsType) {
+            if (map.name.empty()) continue;  // reported by the shape checks
+            groups_.back().push_back(map.name);
+            if (!listed.insert(map.name).second) {
+                shape.Add(label + " lists " + Quoted(map.name) + ", which is listed already");
+            }
+            if (!ContentFiles::IsResourceName(map.name)) {
+                shape.Add(label + " lists " + Quoted(map.name) + ", which is not a resource name");
+                continue;
+            }
+            std::error_code ec;
+            const fs::path file = ContentFiles::SectionsDir(assets_) / (map.name + ".json");
+            if (!fs::is_regular_file(file, ec)) {
+                shape.Add(label + " lists " + Quoted(map.name) + ", but " + file.string() + " does not exist");
+            }
+            const std::optional<int> number = Section::NameNumber(map.name, 1);
+            if (number != static_cast<int>(g + 1)) {
+                shape.Add(label + " lists " + Quoted(map.name) + ", whose name " +
+                          (number ? "carries group " + std::to_string(*number) : "has no group number") +
+                          "; a used section goes back to the group its name carries");
+            }
+        }
+    }
+
+    const int groupCount = static_cast<int>(s.AllSections.size());
+    for (std::size_t i = 0; i < s.sectionSettings.size(); ++i) {
+        const SectionSettings& b = s.sectionSettings[i];
+        const std::string label = "band " + std::to_string(i) + " " + Quoted(b.name) + " (levels " +
+                                  std::to_string(b.from) + "-" + std::to_string(b.to) + ")";
+        bands_.push_back({label, b.sectionsArray, b.bulletRow});
+        if (i == 0 && b.from != 1) shape.Add(label + " starts at level " + std::to_string(b.from) + ", not 1");
+        if (i > 0) {
+            const int expected = s.sectionSettings[i - 1].to + 1;
+            if (b.from > expected) {
+                shape.Add("levels " + std::to_string(expected) + "-" + std::to_string(b.from - 1) + " are in no band");
+            } else if (b.from < expected) {
+                shape.Add(label + " overlaps the band before it, which ends at level " + std::to_string(expected - 1));
+            }
+        }
+        if (b.to < b.from) shape.Add(label + " ends before it starts");
+        if (b.levelHeight < 1) shape.Add(label + ": levelHeight must be 1 or more");
+        if (b.bulletRow < 1) shape.Add(label + ": bulletRow must be 1 or more");
+        if (b.levelHeight >= 1 && LastStarFloor(b.levelHeight) > b.levelHeight) {
+            shape.Add(label + ": a level of " + std::to_string(b.levelHeight) +
+                      " floors puts its third star on floor " + std::to_string(LastStarFloor(b.levelHeight)) +
+                      ", which it never reaches");
+        }
+        if (b.sectionsArray.size() != b.percentsArray.size()) {
+            shape.Add(label + ": sectionsArray has " + std::to_string(b.sectionsArray.size()) +
+                      " entries and percentsArray " + std::to_string(b.percentsArray.size()) +
+                      " (\"*** Section count trouble ***\")");
+        }
+        for (const int group : b.sectionsArray) {
+            if (group > groupCount) {
+                shape.Add(label + ": group " + std::to_string(group) + " is beyond the " + std::to_string(groupCount) +
+                          " groups of AllSections (\"*** Section count trouble ***\")");
+            } else if (group < 1) {
+                shape.Add(label + ": group " + std::to_string(group) + " is not a group number (they start at 1)");
+            }
+        }
+        for (std::size_t k = 0; k < b.percentsArray.size(); ++k) {
+            const int p = b.percentsArray[k];
+            if (p < 0 || p > 100)
+                shape.Add(label + ": percentsArray[" + std::to_string(k) + "] is " + std::to_string(p) +
+                          ", outside 0..100");
+            if (k > 0 && p < b.percentsArray[k - 1]) {
+                shape.Add(label + ": percentsArray goes down at entry " + std::to_string(k) +
+                          "; the thresholds are cumulative");
+            }
+        }
+        if (!b.percentsArray.empty() && b.percentsArray.back() < 100) {
+            shape.Add(label + ": percentsArray ends at " + std::to_string(b.percentsArray.back()) + ", so rolls " +
+                      std::to_string(b.percentsArray.back() + 1) + "..100 get no section");
+        }
+    }
+    if (!s.sectionSettings.empty() && s.sectionSettings.back().to < 100) {
+        shape.Add("the bands end at level " + std::to_string(s.sectionSettings.back().to) +
+                  "; levels after it replay the bands of levels 21 to 81, so the bands should reach level 100");
+    }
+    if (haveCourse_) {
+        // Pieces standing between the drop line below and the look-ahead above, and the section of
+        // the piece dropped last, which goes only with the next drop.
+        liveSections_ = static_cast<int>(std::floor((s.maxHeight + s.minHeight) / pieceHeight_)) + 2;
+    }
+}
+
+void ContentCheck::CheckMapsRecord() {
+    const fs::path path = ContentFiles::MapsFile(assets_);
+    const Shape shape{path.string(), &faults_};
+    std::string text;
+    try {
+        text = ContentFiles::ReadText(path);
+    } catch (const ContentError& e) {
+        shape.Add(e.problem());
+        return;
+    }
+    ++records_;
+    std::optional<kx::JsonDocument> doc;
+    try {
+        doc.emplace(kx::JsonDocument::Parse(text, path.string()));
+    } catch (const kx::JsonError& e) {
+        shape.Add(e.problem());
+        return;
+    }
+    const kx::JsonValue root = doc->root();
+    if (!root.IsObject()) {
+        shape.Add("the record is a " + std::string(root.KindName()) + ", not an object");
+        return;
+    }
+    static constexpr std::string_view kTemplates[] = {
+        "exit",       "coin",       "bullet",     "star",      "mover_2",   "mover_3",    "mover_4",
+        "rotator_2",  "rotator_3",  "rotator_4",  "rotator_5", "rotator_6", "rotator2_2", "rotator2_3",
+        "rotator2_4", "rotator2_5", "rotator2_6", "jumper",    "fliper",    "balk"};
+    for (const std::string& key : root.Keys()) {
+        const bool known = key == "Lvls" || key == "DebugLvl" ||
+                           std::find(std::begin(kTemplates), std::end(kTemplates), key) != std::end(kTemplates);
+        if (!known) shape.Add("the record has an unknown key " + Quoted(key) + " (misspelt?); it is not read");
+    }
+    for (const std::string_view key : kTemplates) shape.Text(root[key], std::string(key));
+    shape.Int(root["DebugLvl"], "DebugLvl");
+    const kx::JsonValue levels = root["Lvls"];
+    shape.Texts(levels, "Lvls");
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        try {
+            const TextAsset level = ContentFiles::LoadLevel(assets_, levels[i].AsString());
+            kx::JsonDocument::Parse(level.text, level.name);
+        } catch (const ContentError& e) {
+            shape.Add("Lvls[" + std::to_string(i) + "]: " + e.what());
+        } catch (const kx::JsonError& e) {
+            shape.Add("Lvls[" + std::to_string(i) + "]: " + e.what());
+        }
+    }
+}
+
+void ContentCheck::CheckSectionMaps() {
+    const fs::path dir = ContentFiles::SectionsDir(assets_);
+    std::error_code ec;
+    std::vector<fs::path> files;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().extension() == ".json") files.push_back(it->path());
+    }
+    if (ec) Add(dir.string(), "cannot list the folder: " + ec.message());
+    std::sort(files.begin(), files.end());
+
+    std::set<std::string> listed;
+    for (const auto& group : groups_) listed.insert(group.begin(), group.end());
+    for (const fs::path& file : files) {
+        const std::string name = file.stem().string();
+        ++sectionMaps_;
+        try {
+            CheckSectionMap(TextAsset{name, ContentFiles::ReadText(file)}, file.string());
+        } catch (const ContentError& e) {
+            Add(file.string(), e.problem());
+        }
+        if (!groups_.empty() && !listed.count(name)) {
+            Add(file.string(), "no group of " + ContentFiles::SectionsFile(assets_).string() + " lists this map");
+        }
+    }
+
+    // Bullet pick-ups: every section standing in the course keeps its pick-ups until it drops out,
+    // so the sections that can hold them at once must not need more than the pool has.
+    std::map<std::string, int> spots(bulletSpots_.begin(), bulletSpots_.end());
+    for (const Band& band : bands_) {
+        if (liveSections_ <= 0 || band.bulletRow < 1) continue;
+        const int holders = (liveSections_ + band.bulletRow - 1) / band.bulletRow;
+        int most = 0;
+        std::string widest;
+        for (const int g : band.groups) {
+            if (g < 1 || g > static_cast<int>(groups_.size())) continue;
+            for (const std::string& name : groups_[g - 1]) {
+                const auto it = spots.find(name);
+                if (it != spots.end() && it->second > most) most = it->second, widest = name;
+            }
+        }
+        if (holders * most > CoursePools::bullets) {
+            Add(ContentFiles::SectionsFile(assets_).string(),
+                band.label + ": up to " + std::to_string(holders) + " sections hold bullet pick-ups at once, and " +
+                    Quoted(widest) + " has " + std::to_string(most) + " spots: " + std::to_string(holders * most) +
+                    " pick-ups, more than the " + std::to_string(CoursePools::bullets) +
+                    " pooled, so a section higher up gets none");
+        }
+    }
+}
+
+void ContentCheck::CheckSectionMap(const TextAsset& asset, const std::string& file) {
+    const Shape shape{file, &faults_};
+    // The record first: it refuses oversized maps, bad names and malformed JSON with a clear message.
+    const Section section(asset);
+    const kx::JsonDocument doc = kx::JsonDocument::Parse(asset.text, asset.name);
+    const kx::JsonValue root = doc.root();
+
+    int parts = 1;
+    for (const char ch : asset.name) parts += ch == '_';
+    if (parts != 3 || !Section::NameNumber(asset.name, 2) || asset.name.front() == '_') {
+        shape.Add("the name " + Quoted(asset.name) + " is not <prefix>_<group>_<number>");
+    }
+
+    const kx::JsonValue layers = root["layers"];
+    const kx::JsonValue tiles = layers[std::size_t{0}];
+    const kx::JsonValue objects = layers[std::size_t{1}]["objects"];
+    if (!shape.Array(layers, "layers")) return;
+    const int w = section.mapWidth();
+    const int h = section.mapHeight();
+    if (!tiles["width"].IsInteger() || !tiles["height"].IsInteger() || w < 1 || h < 1) {
+        shape.Add("layer 0 needs a whole width and height of 1 or more (it is the tile layer)");
+        return;
+    }
+    if (!shape.Array(tiles["data"], "layers[0].data")) return;
+    if (tiles["data"].size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) {
+        shape.Add("layers[0].data has " + std::to_string(tiles["data"].size()) +
+                  " cells, not width x height = " + std::to_string(static_cast<long long>(w) * h));
+    }
+    if (!objects.IsArray()) shape.Add("layer 1 has no objects array (it is the object layer)");
+    if (w > kShaftColumns) {
+        shape.Add("width " + std::to_string(w) + " is more than the shaft's " + std::to_string(kShaftColumns) +
+                  " columns; the outer columns would be out of view");
+    }
+    if (haveCourse_ && static_cast<float>(h) >= pieceHeight_) {
+        shape.Add("height " + std::to_string(h) + " is not below the floor height " + Decimal(pieceHeight_) +
+                  ", so the floor above it goes by empty");
+    }
+
+    // Cells by code.
+    std::map<int, std::vector<std::pair<int, int>>> ignored;
+    std::vector<std::pair<int, int>> balks, pickups;
+    const kx::JsonValue data = tiles["data"];
+    const std::size_t cells = std::min<std::size_t>(data.size(), static_cast<std::size_t>(w) * h);
+    for (std::size_t i = 0; i < cells; ++i) {
+        const int code = data[i].AsInt();
+        const int c = static_cast<int>(i % w), r = static_cast<int>(i / w);
+        switch (code) {
+            case 0:
+                break;
+            case MapLayers::Balk:
+                balks.emplace_back(c, r);
+                break;
+            case MapLayers::Coin:
+            case MapLayers::BulletPos:
+            case MapLayers::Star:
+            case MapLayers::JumperToUp:
+            case MapLayers::JumperToLeft:
+            case MapLayers::JumperToRight:
+                pickups.emplace_back(c, r);
+                break;
+            case MapLayers::Flipper:
+                break;
+            default:
+                ignored[code].emplace_back(c, r);
+        }
+        if (!data[i].IsInteger()) shape.Add("layers[0].data[" + std::to_string(i) + "] is not a whole number");
+    }
+    for (const auto& [code, at] : ignored) {
+        shape.Add("tile code " + std::to_string(code) + " at " + CellList(at) + " is ignored by the section parse");
+    }
+    if (section.starCells() == 0)
+        shape.Add("no star cell (tile code 24); the star floor would have nowhere to put its star");
+    if (section.starCells() > 1) {
+        shape.Add(std::to_string(section.starCells()) + " star cells; only the last one in reading order is used");
+    }
+    if (section.bulletPos.empty()) shape.Add("no bullet spot (tile code 23)");
+
+    // Balks are fixed beams kBalkReach columns either side of their cell: they must stay inside the
+    // shaft, leave every row a way through (the gun wraps at the sides), and cover no pick-up.
+    std::map<int, std::vector<bool>> blocked;
+    for (const auto& [c, r] : balks) {
+        if (c < kBalkReach || c >= w - kBalkReach) {
+            shape.Add("the balk at column " + std::to_string(c) + " row " + std::to_string(r) +
+                      " reaches out of the shaft; keep balks " + std::to_string(kBalkReach) + " column from the sides");
+        }
+        std::vector<bool>& row = blocked.try_emplace(r, static_cast<std::size_t>(w), false).first->second;
+        for (int k = c - kBalkReach; k <= c + kBalkReach; ++k) {
+            if (k >= 0 && k < w) row[static_cast<std::size_t>(k)] = true;
+        }
+    }
+    for (const auto& [r, row] : blocked) {
+        int best = 0, run = 0;
+        for (int k = 0; k < 2 * w; ++k) {  // twice round: a gap may run across the wrap
+            run = row[static_cast<std::size_t>(k % w)] ? 0 : run + 1;
+            best = std::max(best, std::min(run, w));
+        }
+        if (best < 2) shape.Add("row " + std::to_string(r) + " is closed by balks: no gap of two columns is left");
+    }
+    for (const auto& [c, r] : pickups) {
+        const auto it = blocked.find(r);
+        if (it != blocked.end() && it->second[static_cast<std::size_t>(c)]) {
+            shape.Add("the pick-up or pad at column " + std::to_string(c) + " row " + std::to_string(r) +
+                      " lies inside a balk");
+        }
+    }
+
+    // Object layer.
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const kx::JsonValue o = objects[i];
+        const std::string name(o["name"].AsString());
+        const std::string label = "object " + std::to_string(i) + " " + Quoted(name);
+        if (name != "Rotator2" && name != "Rotator4" && name != "Balka1") {
+            shape.Add(label + " is not Rotator2, Rotator4 or Balka1; the section parse skips it");
+            continue;
+        }
+        const kx::JsonValue props = o["properties"];
+        if (!props.IsObject()) {
+            shape.Add(label + ": properties must be an object keyed by property name");
+            continue;
+        }
+        const int d = props["Distance"].AsInt();
+        if (!props["Distance"].IsNumber() || d < 2 || d > 4) {
+            shape.Add(label + ": Distance must be 2, 3 or 4; otherwise the object adds nothing");
+        }
+        if (props["Speed"].AsFloat() == 0.0f) shape.Add(label + ": Speed is 0 or missing, so it never moves");
+        const float px = o["x"].AsFloat(), py = o["y"].AsFloat();
+        if (!o["x"].IsNumber() || !o["y"].IsNumber() || px < 0.0f || py < 0.0f || px > 32.0f * (w - 1) ||
+            py > 32.0f * (h - 1)) {
+            shape.Add(label + " at pixel (" + std::to_string(static_cast<int>(px)) + ", " +
+                      std::to_string(static_cast<int>(py)) + ") lies outside the map");
+        }
+    }
+
+    // Pools: a section needing more of a kind than the pool holds always stands incomplete.
+    std::map<ObjectIndex, int> count;
+    for (const Placement& p : section.sectionObjects) ++count[p.index()];
+    const auto cap = [&](ObjectIndex kind, int pool, const char* what) {
+        if (count[kind] > pool) {
+            shape.Add(std::to_string(count[kind]) + " " + what + ", more than the " + std::to_string(pool) + " pooled");
+        }
+    };
+    cap(ObjectIndex::coin, CoursePools::coins, "coins");
+    cap(ObjectIndex::jumper, CoursePools::jumpers, "jumpers");
+    cap(ObjectIndex::fliper, CoursePools::flippers, "flippers");
+    cap(ObjectIndex::balk, CoursePools::balks, "balks");
+    for (const ObjectIndex kind : {ObjectIndex::mover_2, ObjectIndex::mover_3, ObjectIndex::mover_4}) {
+        cap(kind, CoursePools::moversEach, "movers of one variant");
+    }
+    for (int k = static_cast<int>(ObjectIndex::rotator_2); k <= static_cast<int>(ObjectIndex::rotator2_4); ++k) {
+        cap(static_cast<ObjectIndex>(k), CoursePools::rotatorsEach, "rotators of one variant");
+    }
+    if (static_cast<int>(section.bulletPos.size()) > CoursePools::bullets) {
+        shape.Add(std::to_string(section.bulletPos.size()) + " bullet spots, more than the " +
+                  std::to_string(CoursePools::bullets) + " pooled");
+    }
+    bulletSpots_.emplace_back(asset.name, static_cast<int>(section.bulletPos.size()));
+}

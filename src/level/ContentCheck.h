@@ -1,0 +1,56 @@
+#pragma once
+// Checks the shipped course content as a content author needs it checked: both course records,
+// every section map under assets/sections/, and how they fit together (band coverage, group
+// numbers, floor heights, star floors, pool sizes). Each fault names the file and what is wrong.
+// Log lines the game code writes while the check runs are kept off the log; the check reports
+// the same faults itself, with detail.
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "level/TextAsset.h"
+
+class ContentCheck {
+public:
+    struct Fault {
+        std::string file;
+        std::string problem;
+    };
+
+    // The shaft is this many columns wide at the camera distance of the shipped content.
+    static constexpr int kShaftColumns = 9;
+    // A balk beam reaches this many columns to either side of its cell.
+    static constexpr int kBalkReach = 1;
+
+    static ContentCheck Run(const std::filesystem::path& assetsDir);
+
+    const std::vector<Fault>& faults() const { return faults_; }
+    int sectionMaps() const { return sectionMaps_; }
+    int records() const { return records_; }
+
+private:
+    void CheckSectionsRecord();
+    void CheckMapsRecord();
+    void CheckSectionMaps();
+    void CheckSectionMap(const TextAsset& asset, const std::string& file);
+    void Add(const std::string& file, std::string problem);
+
+    std::filesystem::path assets_;
+    std::vector<Fault> faults_;
+    int sectionMaps_ = 0;
+    int records_ = 0;
+
+    // Filled while checking the Sections record, used by the section maps.
+    bool haveCourse_ = false;
+    float pieceHeight_ = 0.0f;
+    std::vector<std::vector<std::string>> groups_;  // map names per group
+    struct Band {
+        std::string label;
+        std::vector<int> groups;
+        int bulletRow = 0;
+    };
+    std::vector<Band> bands_;
+    int liveSections_ = 0;
+    std::vector<std::pair<std::string, int>> bulletSpots_;  // map name, spots, for every map that parsed
+};
