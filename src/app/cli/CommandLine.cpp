@@ -3,15 +3,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/scenes/RenderTestScene.h"
 #include "app/cli/ContentCommands.h"
 #include "app/scenes/SceneRegistry.h"
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/window/Window.h"
+#include "engine/window/WindowLoop.h"
 
 namespace kestrix {
 namespace {
@@ -25,6 +31,10 @@ constexpr const char* kUsage =
     "  --headless          run without a window, sound or GPU\n"
     "  --frames N          stop after N frames (60 per second of game time)\n"
     "  --scene NAME        start in the named scene instead of the splash\n"
+    "  --fullscreen        start in full screen (F11 toggles)\n"
+    "  --geometry WxH      window size in points (default 540x960)\n"
+    "  --screenshot FILE   write the last frame as a PNG and exit (after --frames N, default 60;\n"
+    "                      without a display: SDL_VIDEODRIVER=offscreen)\n"
     "  --help              show this help\n"
     "  --version           show the version\n"
     "\n"
@@ -36,6 +46,10 @@ struct Options {
     bool headless = false;
     long frames = -1;
     std::string scene;
+    bool fullScreen = false;
+    int width = 540;
+    int height = 960;
+    std::string screenshot;
 };
 
 bool ParseFrames(std::string_view text, long& out) {
@@ -50,6 +64,7 @@ bool ParseFrames(std::string_view text, long& out) {
 
 int RunHeadless(const Options& o) {
     RegisterScenes();
+    RegisterRenderTestScene();
     const std::string scene = o.scene.empty() ? std::string(kEmptySceneName) : o.scene;
     if (!kx::SceneManager::Has(scene)) {
         std::fprintf(stderr, "kestrix: no scene named '%s'\n", scene.c_str());
@@ -62,6 +77,51 @@ int RunHeadless(const Options& o) {
                 static_cast<double>(kx::Time::time()));
     kx::Engine::Reset();
     return 0;
+}
+
+// "540x960" -> 540, 960; sizes 1..16384.
+bool ParseGeometry(std::string_view text, int& w, int& h) {
+    const size_t x = text.find('x');
+    if (x == std::string_view::npos) return false;
+    long a = 0, b = 0;
+    if (!ParseFrames(text.substr(0, x), a) || !ParseFrames(text.substr(x + 1), b)) return false;
+    if (a < 1 || b < 1 || a > 16384 || b > 16384) return false;
+    w = static_cast<int>(a);
+    h = static_cast<int>(b);
+    return true;
+}
+
+int RunWindowed(const Options& o) {
+    RegisterScenes();
+    RegisterRenderTestScene();
+    const std::string scene = o.scene.empty() ? std::string(kEmptySceneName) : o.scene;
+    if (!kx::SceneManager::Has(scene)) {
+        std::fprintf(stderr, "kestrix: no scene named '%s'\n", scene.c_str());
+        return 2;
+    }
+    kx::WindowSettings ws;
+    ws.width = o.width;
+    ws.height = o.height;
+    ws.fullScreen = o.fullScreen;
+    std::string error;
+    std::unique_ptr<kx::Window> window = kx::Window::Open(ws, error);
+    if (!window) {
+        std::fprintf(stderr, "kestrix: %s\n", error.c_str());
+        return 1;
+    }
+    int code = 0;
+    {
+        kx::RenderSystem renderer;
+        kx::Application::targetFrameRate = 60;
+        kx::SceneManager::LoadScene(scene);
+        kx::LoopOptions lo;
+        lo.screenshotPath = o.screenshot;
+        lo.frames = o.screenshot.empty() ? o.frames : (o.frames < 0 ? 60 : o.frames);
+        lo.fixedStep = !o.screenshot.empty();
+        code = kx::WindowLoop::Run(*window, lo);
+        kx::Engine::Reset();  // objects go while their GL context is still there
+    }
+    return code;
 }
 
 }  // namespace
@@ -89,14 +149,24 @@ int RunCommandLine(int argc, char** argv) {
             }
         } else if (a == "--scene" && i + 1 < args.size()) {
             o.scene = std::string(args[++i]);
+        } else if (a == "--fullscreen") {
+            o.fullScreen = true;
+        } else if (a == "--geometry" && i + 1 < args.size()) {
+            if (!ParseGeometry(args[++i], o.width, o.height)) {
+                std::fprintf(stderr, "kestrix: --geometry needs WIDTHxHEIGHT, e.g. 540x960\n");
+                return 2;
+            }
+        } else if (a == "--screenshot" && i + 1 < args.size()) {
+            o.screenshot = std::string(args[++i]);
         } else {
             std::fprintf(stderr, "kestrix: unknown option '%.*s' (see --help)\n", static_cast<int>(a.size()), a.data());
             return 2;
         }
     }
-    if (!o.headless) {
-        std::fprintf(stderr, "kestrix: the window is not built yet; run with --headless\n");
-        return 1;
+    if (!o.headless) return RunWindowed(o);
+    if (!o.screenshot.empty()) {
+        std::fprintf(stderr, "kestrix: --screenshot needs the window (drop --headless)\n");
+        return 2;
     }
     return RunHeadless(o);
 }

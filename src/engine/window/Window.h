@@ -1,0 +1,70 @@
+#pragma once
+// The game window: SDL2 with an OpenGL 3.3 core context (through libepoxy), portrait 540x960 by
+// default, resizable, high-DPI aware, letterboxed to 9:16 (see Screen). F11 toggles full screen.
+// Under SDL_VIDEODRIVER=offscreen it renders without a display (Mesa's software rasterizer), for
+// tests and screenshots.
+// Window events reach the engine: focus loss/gain -> Engine::SetFocus, minimise/restore ->
+// Engine::SetPause. Every event then goes to input (InputFromSdl) and to the optional event
+// handler. Gamepads are opened as they are plugged in.
+#include <memory>
+#include <string>
+
+union SDL_Event;
+struct SDL_Window;
+
+namespace kx {
+
+struct WindowSettings {
+    std::string title = "Kestrix";
+    int width = 540;  // window points
+    int height = 960;
+    bool fullScreen = false;
+    bool hidden = false;  // tests: a context without showing anything
+    bool vsync = true;
+};
+
+class Window {
+public:
+    using EventHandler = void (*)(const SDL_Event&);
+
+    // Opens the window and makes its context current (GraphicsDevice::available() is then true).
+    // Null with a message in `error` when SDL, the window or a 3.3 core context cannot be had.
+    static std::unique_ptr<Window> Open(const WindowSettings& settings, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Handles pending events; false once the window was asked to close.
+    bool PollEvents();
+    // Applies one event (what PollEvents does for each); public so tests can feed events.
+    void HandleEvent(const SDL_Event& event);
+    void SwapBuffers();
+    bool closeRequested() const { return closeRequested_; }
+    // True while minimised (the loop then sleeps instead of drawing).
+    bool minimized() const { return minimized_; }
+
+    void SetFullScreen(bool fullScreen);
+    bool fullScreen() const { return fullScreen_; }
+    // Re-reads the drawable size into Screen (done on every resize event).
+    void RefreshSize();
+
+    // Who else receives every SDL event (after the window and input); null for none.
+    static void SetEventHandler(EventHandler handler) { handler_ = handler; }
+    static EventHandler eventHandler() { return handler_; }
+
+    // The GL driver's description, e.g. "4.5 (Core Profile) Mesa 22.3.6 / llvmpipe".
+    const std::string& glDescription() const { return glDescription_; }
+
+private:
+    Window() = default;
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool closeRequested_ = false;
+    bool minimized_ = false;
+    bool fullScreen_ = false;
+    std::string glDescription_;
+    static inline EventHandler handler_ = nullptr;
+};
+
+}  // namespace kx

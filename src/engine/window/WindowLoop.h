@@ -1,0 +1,28 @@
+#pragma once
+// The main loop of a windowed run: poll events, Engine::Step(measured seconds), swap, then sleep
+// to hold Application::targetFrameRate. Ends on window close, Application::Quit(), or after
+// `frames` frames. While minimised it sleeps and does not step (time stands still).
+#include <string>
+
+namespace kx {
+
+class Window;
+
+struct LoopOptions {
+    long frames = -1;  // < 0: until closed
+    // When set, the last frame is read back and written here as a PNG before the loop ends.
+    std::string screenshotPath;
+    // Fixed 1/60 s steps and no sleeping (screenshots and tests: the same picture every run).
+    bool fixedStep = false;
+};
+
+class WindowLoop {
+public:
+    // Returns the exit code: 0, or 1 when the screenshot cannot be written.
+    static int Run(Window& window, const LoopOptions& options);
+    // Reads the window's back buffer (the whole drawable) into an RGB24 PNG. Call after the frame
+    // is drawn and before the swap. False with `error` set on failure.
+    static bool SaveScreenshot(const std::string& path, std::string& error);
+};
+
+}  // namespace kx
