@@ -2,19 +2,21 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "app/scenes/RenderTestScene.h"
 #include "app/cli/ContentCommands.h"
+#include "app/Startup.h"
 #include "app/scenes/SceneRegistry.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/services/Paths.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/window/Window.h"
 #include "engine/window/WindowLoop.h"
@@ -35,6 +37,9 @@ constexpr const char* kUsage =
     "  --geometry WxH      window size in points (default 540x960)\n"
     "  --screenshot FILE   write the last frame as a PNG and exit (after --frames N, default 60;\n"
     "                      without a display: SDL_VIDEODRIVER=offscreen)\n"
+    "  --data-dir DIR      keep the player's progress in DIR (default $XDG_DATA_HOME/kestrix)\n"
+    "  --remote-config F   read the remote tuning from F (default $XDG_CONFIG_HOME/kestrix/remote.json)\n"
+    "  --assets DIR        read the game's content from DIR\n"
     "  --help              show this help\n"
     "  --version           show the version\n"
     "\n"
@@ -43,6 +48,7 @@ constexpr const char* kUsage =
     "  content check [--assets DIR]  check every course record and section map\n";
 
 struct Options {
+    std::filesystem::path remoteConfig;
     bool headless = false;
     long frames = -1;
     std::string scene;
@@ -64,8 +70,7 @@ bool ParseFrames(std::string_view text, long& out) {
 
 int RunHeadless(const Options& o) {
     RegisterScenes();
-    RegisterRenderTestScene();
-    const std::string scene = o.scene.empty() ? std::string(kEmptySceneName) : o.scene;
+    const std::string scene = o.scene.empty() ? std::string(kDefaultSceneName) : o.scene;
     if (!kx::SceneManager::Has(scene)) {
         std::fprintf(stderr, "kestrix: no scene named '%s'\n", scene.c_str());
         return 2;
@@ -93,8 +98,7 @@ bool ParseGeometry(std::string_view text, int& w, int& h) {
 
 int RunWindowed(const Options& o) {
     RegisterScenes();
-    RegisterRenderTestScene();
-    const std::string scene = o.scene.empty() ? std::string(kEmptySceneName) : o.scene;
+    const std::string scene = o.scene.empty() ? std::string(kDefaultSceneName) : o.scene;
     if (!kx::SceneManager::Has(scene)) {
         std::fprintf(stderr, "kestrix: no scene named '%s'\n", scene.c_str());
         return 2;
@@ -158,11 +162,18 @@ int RunCommandLine(int argc, char** argv) {
             }
         } else if (a == "--screenshot" && i + 1 < args.size()) {
             o.screenshot = std::string(args[++i]);
+        } else if (a == "--data-dir" && i + 1 < args.size()) {
+            kx::Paths::SetDataDir(std::string(args[++i]));
+        } else if (a == "--assets" && i + 1 < args.size()) {
+            kx::Paths::SetAssetsDir(std::string(args[++i]));
+        } else if (a == "--remote-config" && i + 1 < args.size()) {
+            o.remoteConfig = std::string(args[++i]);
         } else {
             std::fprintf(stderr, "kestrix: unknown option '%.*s' (see --help)\n", static_cast<int>(a.size()), a.data());
             return 2;
         }
     }
+    StartServices(o.remoteConfig);
     if (!o.headless) return RunWindowed(o);
     if (!o.screenshot.empty()) {
         std::fprintf(stderr, "kestrix: --screenshot needs the window (drop --headless)\n");

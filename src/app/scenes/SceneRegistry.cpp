@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/scenes/RenderTestScene.h"
 #include "engine/core/SceneManager.h"
 
 namespace kestrix {
@@ -9,6 +10,7 @@ namespace kestrix {
 void RegisterScenes() {
     // A scene with nothing in it, for smoke runs of the loop.
     kx::SceneManager::Register(100, std::string(kEmptySceneName), [](kx::Scene&) {});
+    RegisterRenderTestScene();
 }
 
 }  // namespace kestrix

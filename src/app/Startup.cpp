@@ -1,0 +1,22 @@
+#include "app/Startup.h"
+
+#include "engine/core/Logger.h"
+#include "engine/services/AppSettings.h"
+#include "engine/services/Paths.h"
+#include "engine/services/RemoteConfig.h"
+#include "profile/RSettings.h"
+
+namespace kestrix {
+
+void StartServices(const std::filesystem::path& remoteConfig) {
+    kx::AppSettings::Get();
+    static kx::RemoteConfig remote;
+    std::error_code ec;
+    const std::filesystem::path file = remoteConfig.empty() ? kx::Paths::configDir() / "remote.json" : remoteConfig;
+    if (!remoteConfig.empty() && !std::filesystem::exists(file, ec))
+        kx::Logger::Error("Remote settings file not found: " + file.string() + "; playing on the built-in defaults");
+    remote = kx::RemoteConfig(file);
+    RSettings::SetService(&remote);
+}
+
+}  // namespace kestrix
