@@ -120,12 +120,25 @@ TEST_F(Inputs, TheMouseSpaceAndGamepadAAreTouchesToo) {
         Vector2 at;
     };
     const Case cases[] = {
-        {"left mouse button", [] { Sim::MouseDown(0, {30, 40}); }, [] { Sim::MouseUp(0, {30, 40}); },
-         TouchSource::Mouse, {30, 40}},
-        {"space", [] { Sim::KeyDown(KeyCode::Space); }, [] { Sim::KeyUp(KeyCode::Space); }, TouchSource::Keyboard,
+        {"left mouse button",
+         [] {
+             Sim::MouseDown(0, {30, 40});
+         },
+         [] {
+             Sim::MouseUp(0, {30, 40});
+         },
+         TouchSource::Mouse,
+         {30, 40}},
+        {"space",
+         [] { Sim::KeyDown(KeyCode::Space); },
+         [] { Sim::KeyUp(KeyCode::Space); },
+         TouchSource::Keyboard,
          {200, 400}},
-        {"gamepad A", [] { Sim::KeyDown(KeyCode::GamepadA); }, [] { Sim::KeyUp(KeyCode::GamepadA); },
-         TouchSource::Gamepad, {200, 400}},
+        {"gamepad A",
+         [] { Sim::KeyDown(KeyCode::GamepadA); },
+         [] { Sim::KeyUp(KeyCode::GamepadA); },
+         TouchSource::Gamepad,
+         {200, 400}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -186,7 +199,7 @@ TEST_F(Inputs, TheBackKeyIsEscapeTheAndroidBackKeyOrTheGamepadsBOrBack) {
     const struct {
         KeyCode key;
         bool back;
-    } cases[] = {{KeyCode::Escape, true},     {KeyCode::Back, true},   {KeyCode::GamepadB, true},
+    } cases[] = {{KeyCode::Escape, true},      {KeyCode::Back, true},    {KeyCode::GamepadB, true},
                  {KeyCode::GamepadBack, true}, {KeyCode::Return, false}, {KeyCode::GamepadA, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.key));
@@ -222,6 +235,7 @@ TEST_F(Inputs, LosingFocusCancelsTouchesAndReleasesKeys) {
 class TouchReader : public Component {
 public:
     int frames = 0, touching = 0, began = 0;
+
 protected:
     void Update() override {
         ++frames;

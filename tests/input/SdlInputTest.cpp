@@ -1,8 +1,7 @@
 // The SDL translation: coordinates flipped to a bottom-left origin in pixels, synthetic events
 // skipped, keys and gamepads mapped.
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 #include "engine/input/Input.h"
 #include "engine/input/SdlInput.h"

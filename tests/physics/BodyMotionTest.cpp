@@ -56,7 +56,7 @@ TEST_F(BodyMotion, AnImpulseThroughTheCentreOfMassPushesWithoutSpinAndOneOffCent
         }
         Steps(10);
         const float z = rb.rotationZDegrees();
-        const bool turnedAsExpected = c.spinSign == 0   ? (z < 1e-3f || z > 360.0f - 1e-3f)
+        const bool turnedAsExpected = c.spinSign == 0  ? (z < 1e-3f || z > 360.0f - 1e-3f)
                                       : c.spinSign > 0 ? (z > 5 && z < 180)
                                                        : (z > 180 && z < 355);
         EXPECT_TRUE(turnedAsExpected) << z;
@@ -106,7 +106,7 @@ TEST_F(BodyMotion, MovePositionTakesEffectAtTheNextStepAndKeepsTheVelocity) {
     GameObject* o = Box("gun", {3.3f, 7, 0}, Kind::Dynamic);
     Rigidbody& rb = Body(o);
     rb.SetVelocity({2.5f, -1, 0});
-    rb.MovePosition({-3.3f, 7, 0});  // the screen wrap
+    rb.MovePosition({-3.3f, 7, 0});                      // the screen wrap
     EXPECT_FLOAT_EQ(o->transform().position().x, 3.3f);  // not yet
     Steps(1);
     EXPECT_NEAR(o->transform().position().x, -3.3f + 2.5f * 0.02f, 1e-4f);

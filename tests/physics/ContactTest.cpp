@@ -140,7 +140,7 @@ TEST_F(Contacts, ASolidHitReportsOnceToBothSidesWithNormalsTowardEachReceiver) {
     EXPECT_EQ(&floorLog->collisions[0].collider(), box);
     EXPECT_EQ(floorLog->collisions[0].rigidbody(), gun->GetComponent<Rigidbody>());
     EXPECT_EQ(gunLog->collisions[0].rigidbody(), nullptr);
-    EXPECT_NEAR(gunLog->collisionNormals[0].y, 1.0f, 1e-3f);   // pushed up
+    EXPECT_NEAR(gunLog->collisionNormals[0].y, 1.0f, 1e-3f);  // pushed up
     EXPECT_NEAR(floorLog->collisionNormals[0].y, -1.0f, 1e-3f);
     // Falling about 1.5 units before the hit: roughly 5.4 units/s downward, relative to the floor.
     EXPECT_LT(gunLog->collisions[0].relativeVelocity().y, -4.0f);
@@ -152,7 +152,8 @@ TEST_F(Contacts, CallbacksMaySwitchOffOrDestroyWhatTheyTouch) {
     // three in three different ways and the gun with them. Their pending contacts are skipped and
     // nothing reads freed memory.
     GameObject* coins[4];
-    for (int i = 0; i < 4; ++i) coins[i] = Box("coin", {0.001f * static_cast<float>(i), 0, 0}, Kind::Static, {0.5f, 0.5f, 0}, true, 9);
+    for (int i = 0; i < 4; ++i)
+        coins[i] = Box("coin", {0.001f * static_cast<float>(i), 0, 0}, Kind::Static, {0.5f, 0.5f, 0}, true, 9);
     GameObject* gun = Gun(-0.7f);
     auto* log = gun->AddComponent<Recorder>();
     log->onEnter = [&](Collider& other) {

@@ -16,12 +16,11 @@ TEST_F(Sync, TheBodysPoseIsWrittenBackKeepingZAndTheTiltAboutXAndY) {
     PhysicsWorld::SetGravity({0, 0, 0});
     struct Case {
         Vector3 euler;
-        float spin;          // degrees per second, counter-clockwise seen from +z
-        float expectedZ;     // Euler z after 0.5 s
+        float spin;       // degrees per second, counter-clockwise seen from +z
+        float expectedZ;  // Euler z after 0.5 s
     };
     const Case cases[] = {
-        {{0, 0, 30}, 90, 75},
-        {{0, 180, 30}, 90, 345},  // turned round about y: the same world spin lowers its Euler z
+        {{0, 0, 30}, 90, 75}, {{0, 180, 30}, 90, 345},  // turned round about y: the same world spin lowers its Euler z
     };
     for (const Case& c : cases) {
         Engine::Reset();

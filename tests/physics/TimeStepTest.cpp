@@ -1,4 +1,5 @@
 // The physics step follows Time::fixedDeltaTime and timeScale, also when both change at run time.
+#include <algorithm>
 #include <cmath>
 
 #include "PhysicsScenario.h"
@@ -58,8 +59,7 @@ TEST_F(TimeStep, SwitchingSlowMotionOnAndOffMidFlightStaysOnTheSamePath) {
         Time::fixedDeltaTime = 0.02f * Time::timeScale;
         RunGameTime(0.25f);
     }
-    EXPECT_LT(glm::length(gun->transform().position() - reference.position),
-              0.03f * glm::length(reference.position));
+    EXPECT_LT(glm::length(gun->transform().position() - reference.position), 0.03f * glm::length(reference.position));
 }
 
 TEST_F(TimeStep, ARestingStackStaysPutInSlowMotion) {
@@ -84,6 +84,28 @@ TEST_F(TimeStep, AFastGunDoesNotTunnelThroughAThinBeam) {
     Body(gun).SetVelocity({0, 90, 0});  // 1.8 units a step against a beam 0.1 thick
     Steps(10);
     EXPECT_LT(gun->transform().position().y, 5.0f);
+}
+
+class SlowMotionObstacles : public PhysicsTest {};
+
+TEST_F(SlowMotionObstacles, AnObstacleTurnedPerFrameStrikesNoHarderThanTheKinematicSpeedLimit) {
+    // In slow motion the game still turns the bar 3 degrees every rendered frame: in game time that
+    // is over 150 radians a second. The drive is capped, so the hit stays a shove.
+    Time::timeScale = 0.02f;
+    Time::fixedDeltaTime = 0.0004f;
+    PhysicsWorld::SetGravity({0, 0, 0});
+    GameObject* bar = Box("rotator", {0, 0, 0}, Kind::Kinematic, {4, 0.3f, 0});
+    GameObject* ball = Ball("ball", {1.2f, 0.6f, 0}, 0.25f);
+    float angle = 0;
+    float fastest = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        angle += 3;
+        bar->transform().SetEulerAngles({0, 0, angle});
+        Frames(1, 1.0f / 60.0f);
+        fastest = std::max(fastest, glm::length(Body(ball).velocity()));
+    }
+    EXPECT_GT(fastest, 1.0f);  // it was hit
+    EXPECT_LT(fastest, 1.5f * PhysicsWorld::maxKinematicSpeed());
 }
 
 }  // namespace

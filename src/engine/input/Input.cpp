@@ -50,9 +50,7 @@ void Input::SetScreenSize(int w, int h) { S().SetScreenSize(w, h); }
 void Input::Simulate::TouchDown(int id, Vector2 p) { InputEvents::PushTouchDown(id, p); }
 void Input::Simulate::TouchMove(int id, Vector2 p) { InputEvents::PushTouchMove(id, p); }
 void Input::Simulate::TouchUp(int id, Vector2 p) { InputEvents::PushTouchUp(id, p); }
-void Input::Simulate::TouchUp(int id) {
-    InputEvents::PushTouchUp(id, {std::numeric_limits<float>::quiet_NaN(), 0});
-}
+void Input::Simulate::TouchUp(int id) { InputEvents::PushTouchUp(id, {std::numeric_limits<float>::quiet_NaN(), 0}); }
 void Input::Simulate::TouchCancel(int id) { InputEvents::PushTouchCancel(id); }
 void Input::Simulate::MouseDown(int button, Vector2 p) { InputEvents::PushMouseButton(button, true, p); }
 void Input::Simulate::MouseMove(Vector2 p) { InputEvents::PushMouseMove(p); }

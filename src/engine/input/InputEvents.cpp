@@ -40,8 +40,10 @@ void InputEvents::PushTouchMove(std::int64_t finger, Vector2 p) {
 }
 
 void InputEvents::PushTouchUp(std::int64_t finger, Vector2 p) {
-    if (Finite(p)) Push(Type::TouchUp, finger, p);
-    else Push(Type::TouchUp, finger, {0, 0}, false);  // lifted where it was
+    if (Finite(p))
+        Push(Type::TouchUp, finger, p);
+    else
+        Push(Type::TouchUp, finger, {0, 0}, false);  // lifted where it was
 }
 
 void InputEvents::PushTouchCancel(std::int64_t finger) { Push(Type::TouchCancel, finger, {0, 0}, false); }

@@ -196,8 +196,10 @@ bool InputSubsystem::Apply(const Event& e) {
             (e.down ? mouseDown_ : mouseUp_)[b] = true;
             if (e.down) anyDown_ = true;
             if (e.button == 0) {
-                if (e.down) Begin(Source::Mouse, 0, e.position);
-                else if (Slot* s = Find(Source::Mouse, 0)) End(*s, e.position, TouchPhase::Ended);
+                if (e.down)
+                    Begin(Source::Mouse, 0, e.position);
+                else if (Slot* s = Find(Source::Mouse, 0))
+                    End(*s, e.position, TouchPhase::Ended);
             }
             return true;
         }

@@ -19,7 +19,15 @@ public:
     static constexpr int kMouseButtons = 3;
 
     enum class EventType : std::uint8_t {
-        TouchDown, TouchMove, TouchUp, TouchCancel, MouseButton, MouseMove, MouseWheel, Key, FocusLost
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        TouchCancel,
+        MouseButton,
+        MouseMove,
+        MouseWheel,
+        Key,
+        FocusLost
     };
     struct Event {
         EventType type;
@@ -75,7 +83,9 @@ private:
     bool End(Slot& slot, Vector2 position, TouchPhase phase);
     bool KeyEvent(KeyCode k, bool down);
     bool FocusLost();
-    Vector2 Centre() const { return {0.5f * static_cast<float>(screenWidth_), 0.5f * static_cast<float>(screenHeight_)}; }
+    Vector2 Centre() const {
+        return {0.5f * static_cast<float>(screenWidth_), 0.5f * static_cast<float>(screenHeight_)};
+    }
 
     std::array<Event, 512> queue_{};
     int queueHead_ = 0;

@@ -44,43 +44,74 @@ KeyCode FromSdlKey(SDL_Keycode k) {
     if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
     if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
     switch (k) {
-        case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_ESCAPE: return KeyCode::Escape;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_ESCAPE:
+            return KeyCode::Escape;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return KeyCode::Return;
-        case SDLK_BACKSPACE: return KeyCode::Backspace;
-        case SDLK_TAB: return KeyCode::Tab;
-        case SDLK_DELETE: return KeyCode::Delete;
-        case SDLK_LEFT: return KeyCode::LeftArrow;
-        case SDLK_RIGHT: return KeyCode::RightArrow;
-        case SDLK_UP: return KeyCode::UpArrow;
-        case SDLK_DOWN: return KeyCode::DownArrow;
-        case SDLK_LSHIFT: return KeyCode::LeftShift;
-        case SDLK_RSHIFT: return KeyCode::RightShift;
-        case SDLK_LCTRL: return KeyCode::LeftControl;
-        case SDLK_RCTRL: return KeyCode::RightControl;
-        case SDLK_LALT: return KeyCode::LeftAlt;
-        case SDLK_RALT: return KeyCode::RightAlt;
-        case SDLK_AC_BACK: return KeyCode::Back;
-        default: return KeyCode::None;
+        case SDLK_KP_ENTER:
+            return KeyCode::Return;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        case SDLK_DELETE:
+            return KeyCode::Delete;
+        case SDLK_LEFT:
+            return KeyCode::LeftArrow;
+        case SDLK_RIGHT:
+            return KeyCode::RightArrow;
+        case SDLK_UP:
+            return KeyCode::UpArrow;
+        case SDLK_DOWN:
+            return KeyCode::DownArrow;
+        case SDLK_LSHIFT:
+            return KeyCode::LeftShift;
+        case SDLK_RSHIFT:
+            return KeyCode::RightShift;
+        case SDLK_LCTRL:
+            return KeyCode::LeftControl;
+        case SDLK_RCTRL:
+            return KeyCode::RightControl;
+        case SDLK_LALT:
+            return KeyCode::LeftAlt;
+        case SDLK_RALT:
+            return KeyCode::RightAlt;
+        case SDLK_AC_BACK:
+            return KeyCode::Back;
+        default:
+            return KeyCode::None;
     }
 }
 
 KeyCode FromSdlButton(Uint8 b) {
     switch (b) {
-        case SDL_CONTROLLER_BUTTON_A: return KeyCode::GamepadA;
-        case SDL_CONTROLLER_BUTTON_B: return KeyCode::GamepadB;
-        case SDL_CONTROLLER_BUTTON_X: return KeyCode::GamepadX;
-        case SDL_CONTROLLER_BUTTON_Y: return KeyCode::GamepadY;
-        case SDL_CONTROLLER_BUTTON_BACK: return KeyCode::GamepadBack;
-        case SDL_CONTROLLER_BUTTON_START: return KeyCode::GamepadStart;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return KeyCode::GamepadLeftShoulder;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return KeyCode::GamepadRightShoulder;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return KeyCode::GamepadDpadUp;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return KeyCode::GamepadDpadDown;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return KeyCode::GamepadDpadLeft;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return KeyCode::GamepadDpadRight;
-        default: return KeyCode::None;
+        case SDL_CONTROLLER_BUTTON_A:
+            return KeyCode::GamepadA;
+        case SDL_CONTROLLER_BUTTON_B:
+            return KeyCode::GamepadB;
+        case SDL_CONTROLLER_BUTTON_X:
+            return KeyCode::GamepadX;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return KeyCode::GamepadY;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return KeyCode::GamepadBack;
+        case SDL_CONTROLLER_BUTTON_START:
+            return KeyCode::GamepadStart;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return KeyCode::GamepadLeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return KeyCode::GamepadRightShoulder;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return KeyCode::GamepadDpadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return KeyCode::GamepadDpadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return KeyCode::GamepadDpadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return KeyCode::GamepadDpadRight;
+        default:
+            return KeyCode::None;
     }
 }
 
@@ -131,10 +162,14 @@ void PadRemoved(SDL_JoystickID id) {
 
 int MouseButton(Uint8 b) {
     switch (b) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        default: return -1;
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
     }
 }
 
@@ -157,9 +192,12 @@ void InputFromSdl(const SDL_Event& e) {
             if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
             const std::int64_t key = FingerKey(e.tfinger.touchId, e.tfinger.fingerId);
             const Vector2 p = FromNormalized(e.tfinger.x, e.tfinger.y);
-            if (e.type == SDL_FINGERDOWN) InputEvents::PushTouchDown(key, p);
-            else if (e.type == SDL_FINGERMOTION) InputEvents::PushTouchMove(key, p);
-            else InputEvents::PushTouchUp(key, p);
+            if (e.type == SDL_FINGERDOWN)
+                InputEvents::PushTouchDown(key, p);
+            else if (e.type == SDL_FINGERMOTION)
+                InputEvents::PushTouchMove(key, p);
+            else
+                InputEvents::PushTouchUp(key, p);
             return;
         }
         case SDL_MOUSEBUTTONDOWN:

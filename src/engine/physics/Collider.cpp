@@ -112,7 +112,8 @@ void WriteCircle(b2CircleShape& circle, float radius, const ShapePlacement& p) {
 ShapePlacement Place(const Transform& tr, Vector3 center, const PlanarPose& frame) {
     ShapePlacement p = PlaceInFrame(tr.localToWorldMatrix(), center, frame);
     if (!IsFinite(p)) {
-        Logger::Error("Physics: '" + tr.gameObject().name() + "' has a non-finite pose or scale; its shape is a unit one");
+        Logger::Error("Physics: '" + tr.gameObject().name() +
+                      "' has a non-finite pose or scale; its shape is a unit one");
         p = ShapePlacement{};
     }
     return p;
@@ -146,8 +147,10 @@ void Collider::CreateFixture(b2Body& body, const PlanarPose& frame) {
 }
 
 void Collider::Watch() {
-    if (owner_ == Owner::Body) watch_.Capture(&transform(), &body_->transform());
-    else watch_.Capture(transform().parent(), nullptr);
+    if (owner_ == Owner::Body)
+        watch_.Capture(&transform(), &body_->transform());
+    else
+        watch_.Capture(transform().parent(), nullptr);
 }
 
 void Collider::DestroyFixture() {
@@ -164,8 +167,10 @@ bool Collider::UpdateShape(const PlanarPose& frame) {
     shapeDirty_ = false;
     placement_ = p;
     if (!fixture_) return false;
-    if (kind_ == Kind::Box) WriteBox(*static_cast<b2PolygonShape*>(fixture_->GetShape()), boxSize_, p);
-    else WriteCircle(*static_cast<b2CircleShape*>(fixture_->GetShape()), radius_, p);
+    if (kind_ == Kind::Box)
+        WriteBox(*static_cast<b2PolygonShape*>(fixture_->GetShape()), boxSize_, p);
+    else
+        WriteCircle(*static_cast<b2CircleShape*>(fixture_->GetShape()), radius_, p);
     return true;
 }
 

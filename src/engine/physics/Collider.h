@@ -101,7 +101,7 @@ private:
     PlanarPose staticPose_;         // static colliders: pose of their own body
     ShapePlacement placement_;      // the placement last written into the shape
     TransformWatch watch_;
-    Transform* tr_ = nullptr;       // this object's transform, kept for the per-step loops
+    Transform* tr_ = nullptr;  // this object's transform, kept for the per-step loops
 };
 
 }  // namespace kx

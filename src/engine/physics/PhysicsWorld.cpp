@@ -142,6 +142,16 @@ bool PhysicsWorld::LayersCollide(int a, int b) {
     return (Instance().layerMasks_[a] & (1u << b)) != 0;
 }
 
+void PhysicsWorld::SetMaxKinematicSpeed(float unitsPerSecond, float degreesPerSecond) {
+    if (!(unitsPerSecond > 0) || !(degreesPerSecond > 0) || !std::isfinite(unitsPerSecond) ||
+        !std::isfinite(degreesPerSecond)) {
+        Logger::Error("Physics: kinematic speed limits must be finite and > 0");
+        return;
+    }
+    Instance().maxKinematicSpeed_ = unitsPerSecond;
+    Instance().maxKinematicTurn_ = degreesPerSecond * Deg2Rad;
+}
+
 void PhysicsWorld::SetIterations(int velocityIterations, int positionIterations) {
     if (velocityIterations < 1 || positionIterations < 1) {
         Logger::Error("Physics: solver iterations must be at least 1");
@@ -243,7 +253,8 @@ void PhysicsWorld::AttachCollider(Collider& c, const Rigidbody* exclude) {
     Vector3 p = tr.position();
     Quaternion q = tr.rotation();
     if (!IsFinite(p) || !IsFinite(q)) {
-        Logger::Error("Physics: '" + c.gameObject().name() + "' has a non-finite pose; its collider starts at the origin");
+        Logger::Error("Physics: '" + c.gameObject().name() +
+                      "' has a non-finite pose; its collider starts at the origin");
         p = {0, 0, 0};
         q = Quaternion(1, 0, 0, 0);
     }
@@ -387,12 +398,16 @@ void PhysicsWorld::Dispatch() {
         auto alive = [&] { return LiveCollider(e.slotA, e.serialA) && LiveCollider(e.slotB, e.serialB); };
         switch (e.kind) {
             case EventKind::TriggerEnter:
-                if (Deliver(*a, [&](Component& c) { c.OnTriggerEnter(*b); }, alive))
-                    Deliver(*b, [&](Component& c) { c.OnTriggerEnter(*a); }, alive);
+                if (Deliver(
+                        *a, [&](Component& c) { c.OnTriggerEnter(*b); }, alive))
+                    Deliver(
+                        *b, [&](Component& c) { c.OnTriggerEnter(*a); }, alive);
                 break;
             case EventKind::TriggerExit:
-                if (Deliver(*a, [&](Component& c) { c.OnTriggerExit(*b); }, alive))
-                    Deliver(*b, [&](Component& c) { c.OnTriggerExit(*a); }, alive);
+                if (Deliver(
+                        *a, [&](Component& c) { c.OnTriggerExit(*b); }, alive))
+                    Deliver(
+                        *b, [&](Component& c) { c.OnTriggerExit(*a); }, alive);
                 break;
             case EventKind::CollisionEnter: {
                 Collision::Contact forA[Collision::kMaxContacts], forB[Collision::kMaxContacts];
@@ -402,8 +417,10 @@ void PhysicsWorld::Dispatch() {
                 }
                 Collision seenByA(*a, *b, V3(e.relativeVelocity), forA, e.pointCount);
                 Collision seenByB(*b, *a, V3(-e.relativeVelocity), forB, e.pointCount);
-                if (Deliver(*a, [&](Component& c) { c.OnCollisionEnter(seenByA); }, alive))
-                    Deliver(*b, [&](Component& c) { c.OnCollisionEnter(seenByB); }, alive);
+                if (Deliver(
+                        *a, [&](Component& c) { c.OnCollisionEnter(seenByA); }, alive))
+                    Deliver(
+                        *b, [&](Component& c) { c.OnCollisionEnter(seenByB); }, alive);
                 break;
             }
         }
@@ -448,6 +465,8 @@ void PhysicsWorld::Reset() {
     gravity_ = {0, -9.81f, 0};
     velocityIterations_ = 8;
     positionIterations_ = 3;
+    maxKinematicSpeed_ = 50.0f;
+    maxKinematicTurn_ = 1440.0f * Deg2Rad;
     steps_ = 0;
     impl_->droppedTotal = 0;
     impl_->droppedThisStep = 0;

@@ -49,11 +49,18 @@ public:
     static void IgnoreLayerCollision(int a, int b, bool ignore = true);
     static bool GetIgnoreLayerCollision(int a, int b);
     static bool LayersCollide(int a, int b);
+    // The fastest a kinematic body is driven toward the game's pose (defaults 50 units/s and
+    // 1440 degrees/s); the rest of a faster move is a teleport at the end of the step. Obstacles
+    // that the game moves by a fixed amount per frame would otherwise strike with the speed of
+    // that move in slowed game time (in slow motion at 0.02, fifty times their usual speed).
+    static void SetMaxKinematicSpeed(float unitsPerSecond, float degreesPerSecond);
+    static float maxKinematicSpeed() { return Instance().maxKinematicSpeed_; }
+    static float maxKinematicAngularSpeed() { return Instance().maxKinematicTurn_ * 57.29578f; }
     // Solver iterations per step (>= 1).
     static void SetIterations(int velocityIterations, int positionIterations);
 
     // For tests and diagnostics.
-    static int bodyCount();     // every body in the solver, the static bodies of static colliders included
+    static int bodyCount();      // every body in the solver, the static bodies of static colliders included
     static int droppedEvents();  // contacts dropped over capacity since the last reset
     static std::uint64_t stepCount();
 
@@ -105,6 +112,8 @@ private:
     std::uint64_t steps_ = 0;
     std::array<std::uint32_t, kLayerCount> layerMasks_{};
     Vector3 gravity_{0, -9.81f, 0};
+    float maxKinematicSpeed_ = 50.0f;
+    float maxKinematicTurn_ = 25.132741f;  // radians per second
     int velocityIterations_ = 8;
     int positionIterations_ = 3;
 };

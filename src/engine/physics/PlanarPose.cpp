@@ -40,8 +40,10 @@ ShapePlacement PlaceInFrame(const Matrix4& m, Vector3 localCenter, const PlanarP
     const float lx = std::sqrt(ax.x * ax.x + ax.y * ax.y);
     const float ly = std::sqrt(ay.x * ay.x + ay.y * ay.y);
     float worldAngle = frame.angle;
-    if (lx > 1e-6f) worldAngle = std::atan2(ax.y, ax.x);
-    else if (ly > 1e-6f) worldAngle = std::atan2(ay.y, ay.x) - 0.5f * kPi;
+    if (lx > 1e-6f)
+        worldAngle = std::atan2(ax.y, ax.x);
+    else if (ly > 1e-6f)
+        worldAngle = std::atan2(ay.y, ay.x) - 0.5f * kPi;
     ShapePlacement p;
     p.center = WorldToFrame(frame, {wc.x, wc.y});
     p.angle = WrapPi(worldAngle - frame.angle);
@@ -56,9 +58,7 @@ float WrapPi(float a) {
 }
 
 namespace {
-bool Near(float a, float b, float tolerance) {
-    return std::abs(a - b) <= tolerance * (1.0f + 0.01f * std::abs(a));
-}
+bool Near(float a, float b, float tolerance) { return std::abs(a - b) <= tolerance * (1.0f + 0.01f * std::abs(a)); }
 }  // namespace
 
 bool Differs(const PlanarPose& a, const PlanarPose& b, float tolerance) {
@@ -77,6 +77,5 @@ bool ChainChanged(const Transform* t, const Transform* stop) {
         if (t->hasChanged) return true;
     return false;
 }
-
 
 }  // namespace kx

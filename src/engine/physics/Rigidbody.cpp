@@ -2,6 +2,7 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -327,8 +328,13 @@ void Rigidbody::PreStep(float dt) {
                 Teleport(target);
                 teleported = true;
             } else {
-                body_->SetLinearVelocity(b2Vec2(d.x / dt, d.y / dt));
-                body_->SetAngularVelocity(turn / dt);
+                PhysicsWorld& w = PhysicsWorld::Instance();
+                Vector2 v = d / dt;
+                const float speed = glm::length(v);
+                if (speed > w.maxKinematicSpeed_) v *= w.maxKinematicSpeed_ / speed;
+                const float spin = std::clamp(turn / dt, -w.maxKinematicTurn_, w.maxKinematicTurn_);
+                body_->SetLinearVelocity(b2Vec2(v.x, v.y));
+                body_->SetAngularVelocity(spin);
                 snap_ = true;
             }
             synced_ = target;
@@ -364,8 +370,10 @@ void Rigidbody::PostStep() {
             // The solver lands within rounding of the target; the game reads the target itself
             // (position(), rotation()), so only a real miss needs the cost of a teleport.
             const b2Vec2 at = body_->GetPosition();
-            if (std::abs(at.x - synced_.position.x) > kSnapTolerance || std::abs(at.y - synced_.position.y) > kSnapTolerance ||
-                std::abs(WrapPi(body_->GetAngle() - synced_.angle)) > kSnapTolerance)
+            const float angle = body_->GetAngle();
+            if (std::abs(at.x - synced_.position.x) > kSnapTolerance ||
+                std::abs(at.y - synced_.position.y) > kSnapTolerance ||
+                std::abs(WrapPi(angle - synced_.angle)) > kSnapTolerance || std::abs(angle) > kAngleWrap)
                 body_->SetTransform(B2(synced_.position), synced_.angle);
             snap_ = false;
         }
@@ -476,8 +484,10 @@ Vector3 Rigidbody::velocity() const {
 
 void Rigidbody::SetVelocity(Vector3 v) {
     if (!Check(v, "velocity")) return;
-    if (!body_) pendingVelocity_ = {v.x, v.y, 0};
-    else if (IsDynamic()) body_->SetLinearVelocity(B2(v));
+    if (!body_)
+        pendingVelocity_ = {v.x, v.y, 0};
+    else if (IsDynamic())
+        body_->SetLinearVelocity(B2(v));
 }
 
 Vector3 Rigidbody::angularVelocity() const {
@@ -488,8 +498,10 @@ Vector3 Rigidbody::angularVelocity() const {
 void Rigidbody::SetAngularVelocity(Vector3 degreesPerSecond) {
     if (!Check(degreesPerSecond, "angular velocity")) return;
     const float w = degreesPerSecond.z * Deg2Rad;
-    if (!body_) pendingAngularVelocity_ = w;
-    else if (IsDynamic()) body_->SetAngularVelocity(w);
+    if (!body_)
+        pendingAngularVelocity_ = w;
+    else if (IsDynamic())
+        body_->SetAngularVelocity(w);
 }
 
 Vector3 Rigidbody::centerOfMass() const {
@@ -526,7 +538,8 @@ float Rigidbody::inertia() const {
 }
 
 Vector3 Rigidbody::position() const {
-    if (!body_ || transform().hasChanged) return transform().position();  // moved by the game: where the next step starts
+    if (!body_ || transform().hasChanged)
+        return transform().position();  // moved by the game: where the next step starts
     if (body_->GetType() == b2_kinematicBody) return {synced_.position.x, synced_.position.y, z_};  // its exact target
     const b2Vec2 p = body_->GetPosition();
     return {p.x, p.y, z_};

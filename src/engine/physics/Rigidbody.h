@@ -15,7 +15,8 @@
 // is cleared. A kinematic body is different: transform changes and MovePosition/MoveRotation become
 // a velocity for the next step, so it pushes dynamic bodies on its way, and its pose is then set
 // exactly to the target. A kinematic move of more than 2 units or 90 degrees in one step, or in the
-// first step after the body appears, is a teleport instead.
+// first step after the body appears, is a teleport instead; the drive speed is capped
+// (PhysicsWorld::SetMaxKinematicSpeed).
 //
 // Traps:
 // - Forces and impulses act on dynamic bodies in the world only; otherwise they are ignored.
@@ -173,8 +174,8 @@ private:
     b2Body* body_ = nullptr;
     b2Joint* joint_ = nullptr;
     std::vector<Collider*> colliders_;
-    int index_ = -1;           // in the world's body list
-    PlanarPose synced_;        // where body and transform last agreed
+    int index_ = -1;                  // in the world's body list
+    PlanarPose synced_;               // where body and transform last agreed
     Quaternion baseRot_{1, 0, 0, 0};  // world rotation of the transform at body angle baseAngle_
     float baseAngle_ = 0;
     float z_ = 0;              // world z kept for the transform

@@ -24,8 +24,8 @@ bool TransformWatch::Changed(const Transform* t, const Transform* stop) const {
         if (i == count_) return !deep_ || ChainChanged(t, stop);
         const Entry& e = entries_[static_cast<size_t>(i)];
         if (e.transform != t) return true;
-        if (t->hasChanged && (t->localPosition() != e.position || t->localRotation() != e.rotation ||
-                              t->localScale() != e.scale))
+        if (t->hasChanged &&
+            (t->localPosition() != e.position || t->localRotation() != e.rotation || t->localScale() != e.scale))
             return true;
     }
     return i != count_;
