@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "app/cli/ContentCommands.h"
+#include "app/cli/SoundsCommand.h"
 #include "app/Startup.h"
 #include "app/scenes/SceneRegistry.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
@@ -45,7 +47,8 @@ constexpr const char* kUsage =
     "\n"
     "Tools:\n"
     "  section FILE                  print a section map's parsed record as JSON\n"
-    "  content check [--assets DIR]  check every course record and section map\n";
+    "  content check [--assets DIR]  check every course record and section map\n"
+    "  sounds --export DIR           write every sound as a WAV file (also: sounds --list)\n";
 
 struct Options {
     std::filesystem::path remoteConfig;
@@ -116,6 +119,7 @@ int RunWindowed(const Options& o) {
     int code = 0;
     {
         kx::RenderSystem renderer;
+        kx::AudioSystem::Start();
         kx::Application::targetFrameRate = 60;
         kx::SceneManager::LoadScene(scene);
         kx::LoopOptions lo;
@@ -124,6 +128,7 @@ int RunWindowed(const Options& o) {
         lo.fixedStep = !o.screenshot.empty();
         code = kx::WindowLoop::Run(*window, lo);
         kx::Engine::Reset();  // objects go while their GL context is still there
+        kx::AudioSystem::Shutdown();
     }
     return code;
 }
@@ -134,6 +139,7 @@ int RunCommandLine(int argc, char** argv) {
     Options o;
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     if (!args.empty() && IsContentCommand(args[0])) return RunContentCommand(args, std::cout, std::cerr);
+    if (!args.empty() && args[0] == "sounds") return RunSoundsCommand(argc - 1, argv + 1);
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string_view a = args[i];
         if (a == "--help" || a == "-h") {
