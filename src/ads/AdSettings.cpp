@@ -76,6 +76,8 @@ std::optional<AdSettings> AdSettings::Parse(std::string_view json, std::string_v
     } catch (const nlohmann::json::parse_error& e) {
         return Fail("AdSettings: '" + source + "' is not valid JSON at " + Position(json, e.byte) + ": " + Reason(e),
                     error);
+    } catch (const nlohmann::json::exception& e) {
+        return Fail("AdSettings: '" + source + "' is not valid JSON: " + e.what(), error);
     }
     if (!root.is_object())
         return Fail("AdSettings: '" + source + "' must hold one JSON object, found " + root.type_name(), error);

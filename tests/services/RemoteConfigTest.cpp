@@ -78,6 +78,7 @@ TEST(RemoteConfig, MalformedTextGivesNoValuesAndSaysWhere) {
         {"two values", "{\"lives\": 3} {}", "column 14"},
         {"array, not an object", "[1, 2]", "array"},
         {"number, not an object", "42", "number"},
+        {"number beyond double", "{\"x\": 4e4444}", "remote-7.json"},
     };
     for (const auto& c : cases) {
         LogCapture log;

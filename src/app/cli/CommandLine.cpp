@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "app/cli/ContentCommands.h"
+#include "app/cli/LeaderboardCommand.h"
+#include "app/cli/NtpCommand.h"
+#include "app/cli/PrefsCommand.h"
 #include "app/cli/SoundsCommand.h"
 #include "app/Startup.h"
 #include "app/scenes/SceneRegistry.h"
@@ -48,7 +51,13 @@ constexpr const char* kUsage =
     "Tools:\n"
     "  section FILE                  print a section map's parsed record as JSON\n"
     "  content check [--assets DIR]  check every course record and section map\n"
-    "  sounds --export DIR           write every sound as a WAV file (also: sounds --list)\n";
+    "  sounds --export DIR           write every sound as a WAV file (also: sounds --list)\n"
+    "  prefs [--data-dir D] get KEY TYPE | set KEY TYPE VALUE | delete KEY | list | reset\n"
+    "        | get-raw KEY | put-raw KEY TEXT | seal TEXT | open TEXT\n"
+    "                                read and write the player store (TYPE: string, int, float, bool,\n"
+    "                                string-array, int-array, list-int-array)\n"
+    "  ntp [HOST[:PORT] ...]         ask time servers as the game does; one JSON line\n"
+    "  leaderboard [--data-dir D]    print the stored scores\n";
 
 struct Options {
     std::filesystem::path remoteConfig;
@@ -140,6 +149,9 @@ int RunCommandLine(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     if (!args.empty() && IsContentCommand(args[0])) return RunContentCommand(args, std::cout, std::cerr);
     if (!args.empty() && args[0] == "sounds") return RunSoundsCommand(argc - 1, argv + 1);
+    if (!args.empty() && args[0] == "prefs") return RunPrefsCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
+    if (!args.empty() && args[0] == "ntp") return RunNtpCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
+    if (!args.empty() && IsLeaderboardCommand(args[0])) return RunLeaderboardCommand(args, std::cout, std::cerr);
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string_view a = args[i];
         if (a == "--help" || a == "-h") {

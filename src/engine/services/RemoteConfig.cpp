@@ -37,7 +37,8 @@ void RemoteConfig::Parse(std::string_view json, std::string_view sourceName) {
     nlohmann::json root;
     try {
         root = nlohmann::json::parse(json.begin(), json.end());
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // parse_error for bad syntax, out_of_range for a number beyond double (4e4444)
         Logger::Error("RemoteConfig: '" + std::string(sourceName) + "' is not valid JSON (" + e.what() +
                       "); using built-in defaults");
         return;

@@ -1,0 +1,5 @@
+#include "platform/CVDeviceInfo.h"
+
+#include "engine/window/Screen.h"
+
+float CVDeviceInfo::screenScaleFactor() { return kx::Screen::pixelScale(); }

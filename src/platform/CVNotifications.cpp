@@ -1,0 +1,8 @@
+#include "platform/CVNotifications.h"
+
+#include "platform/MyDebug.h"
+
+bool CVNotifications::ResetAppIconBadge() {
+    MyDebug::Log("ResetAppIconBadge activity: Kestrix");
+    return true;
+}
