@@ -37,6 +37,18 @@ TEST(DesCipher, MatchesOpenSslBothWays) {
     }
 }
 
+TEST(DesCipher, BlockLayerMatchesTheCbcExampleOfFips81) {
+    const DesCipher cipher("\x01\x23\x45\x67\x89\xab\xcd\xef", "\x12\x34\x56\x78\x90\xab\xcd\xef");
+    const std::string text = "Now is the time for all ";
+    std::vector<std::uint8_t> data(text.begin(), text.end());
+    ASSERT_TRUE(cipher.EncryptBlocksInPlace(data));
+    const std::vector<std::uint8_t> expected = {0xe5, 0xc7, 0xcd, 0xde, 0x87, 0x2b, 0xf2, 0x7c, 0x43, 0xe9, 0x34, 0x00,
+                                                0x8c, 0x38, 0x9c, 0x0f, 0x68, 0x37, 0x88, 0x49, 0x9a, 0x7c, 0x05, 0xf6};
+    EXPECT_EQ(data, expected);
+    std::vector<std::uint8_t> ragged(5, 0);
+    EXPECT_FALSE(cipher.EncryptBlocksInPlace(ragged));
+}
+
 TEST(DesCipher, EachCallStartsFromTheConfiguredIv) {
     // CBC changes the IV it works on; a cipher that kept that state would differ on the second call.
     DesCipher cipher(kKey, kIv);

@@ -61,13 +61,19 @@ std::string DesCipher::Encrypt(std::string_view utf8) const {
         buffer[2 * i + 1] = static_cast<std::uint8_t>(units[i] >> 8);
     }
 
-    std::uint8_t iv[DES_BLOCK_SIZE];
-    std::memcpy(iv, iv_, sizeof iv);  // cbc_encrypt advances the IV it is given
-    cbc_encrypt(&ctx_, EncryptBlocks, DES_BLOCK_SIZE, iv, buffer.size(), buffer.data(), buffer.data());
+    EncryptBlocksInPlace(buffer);
 
     std::string out(BASE64_ENCODE_RAW_LENGTH(buffer.size()), '\0');
     base64_encode_raw(out.data(), buffer.size(), buffer.data());
     return out;
+}
+
+bool DesCipher::EncryptBlocksInPlace(std::span<std::uint8_t> data) const {
+    if (data.size() % DES_BLOCK_SIZE != 0) return false;
+    std::uint8_t iv[DES_BLOCK_SIZE];
+    std::memcpy(iv, iv_, sizeof iv);  // cbc_encrypt advances the IV it is given
+    cbc_encrypt(&ctx_, EncryptBlocks, DES_BLOCK_SIZE, iv, data.size(), data.data(), data.data());
+    return true;
 }
 
 std::optional<std::string> DesCipher::Decrypt(std::string_view base64) const {

@@ -3,6 +3,7 @@
 // alphabet, '=' padded). This is the wire format some services expect; with the key in the
 // app settings it hides text from casual eyes and nothing more.
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,10 @@ public:
     // Empty on any fault: bad Base64 (whitespace is skipped), a length that is not a whole number
     // of blocks, bad padding, an odd byte count or invalid UTF-16 (a wrong key usually ends here).
     std::optional<std::string> Decrypt(std::string_view base64) const;
+
+    // The bare block layer under Encrypt: DES-CBC in place from the configured IV, no padding.
+    // `data` must be a whole number of 8-byte blocks (anything else is left untouched: false).
+    bool EncryptBlocksInPlace(std::span<std::uint8_t> data) const;
 
 private:
     des_ctx ctx_;
