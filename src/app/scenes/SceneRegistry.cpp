@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/scenes/RenderTestScene.h"
+#include "app/scenes/UiTestScene.h"
 #include "engine/core/SceneManager.h"
 
 namespace kestrix {
@@ -11,6 +12,7 @@ void RegisterScenes() {
     // A scene with nothing in it, for smoke runs of the loop.
     kx::SceneManager::Register(100, std::string(kEmptySceneName), [](kx::Scene&) {});
     RegisterRenderTestScene();
+    RegisterUiTestScene();
 }
 
 }  // namespace kestrix
