@@ -1,7 +1,7 @@
 // One rendered frame at 540x960 on whatever GL the machine has (Mesa's software rasterizer under
 // SDL_VIDEODRIVER=offscreen): 300 toon meshes in 6 shared materials, the projected shadow, a
-// looping particle burst, 20 world sprites, and 60 screen-space quads through the overlay hook
-// (a stand-in for the UI). Counters: draw calls, triangles and heap allocations per frame
+// looping particle burst, 20 world sprites, and a UI canvas of 60 elements (40 images, 20 text
+// labels). Counters: draw calls, triangles and heap allocations per frame
 // (must be 0 in steady state). The GPU work is finished with glFinish so the time is real.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -20,25 +20,45 @@
 #include "engine/render/Projector.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/ScreenOverlay.h"
-#include "engine/render/SpriteBatch.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/window/Window.h"
 #include "support/AllocationCounter.h"
 
 namespace {
 
-struct Hud : kx::ScreenOverlay {
-    void DrawOverlay(kx::SpriteBatch& batch, int w, int h) override {
-        for (int i = 0; i < 60; ++i) {
-            const float x = static_cast<float>(i % 6) * static_cast<float>(w) / 6.0f;
-            const float y = static_cast<float>(h) - 40.0f - static_cast<float>(i / 6) * 30.0f;
-            batch.DrawRect(nullptr, x + 4, y, static_cast<float>(w) / 6.0f - 8, 24, {0, 0, 1, 1},
-                           {0.1f, 0.1f, 0.15f, 0.5f});
+// A HUD-like canvas: 40 panels (every fourth a radial ring) and 20 labels, one of them counting.
+kx::Text* BuildCanvas() {
+    kx::Canvas* canvas = kx::Canvas::Create("hud");
+    kx::RectTransform* root = &kx::RectTransform::Of(canvas->gameObject());
+    kx::Text* counter = nullptr;
+    for (int i = 0; i < 40; ++i) {
+        kx::RectTransform* rt = kx::RectTransform::Create("panel", root);
+        const float x = static_cast<float>(i % 5) / 5.0f + 0.1f, y = 1.0f - static_cast<float>(i / 5) / 8.0f - 0.06f;
+        rt->SetAnchors({x, y}, {x, y});
+        rt->SetSizeDelta({180, 90});
+        auto* image = rt->gameObject().AddComponent<kx::Image>();
+        image->SetColor({0.1f, 0.1f, 0.15f, 0.5f});
+        if (i % 4 == 0) {
+            image->SetType(kx::Image::Type::Filled);
+            image->SetFillAmount(0.3f + 0.015f * static_cast<float>(i));
         }
     }
-};
+    for (int i = 0; i < 20; ++i) {
+        kx::RectTransform* rt = kx::RectTransform::Create("label", root);
+        const float x = static_cast<float>(i % 4) / 4.0f + 0.125f, y = 0.3f - static_cast<float>(i / 4) * 0.05f;
+        rt->SetAnchors({x, y}, {x, y});
+        rt->SetSizeDelta({250, 70});
+        auto* text = rt->gameObject().AddComponent<kx::Text>("Coins 1250");
+        text->SetFontSize(44);
+        if (i == 0) counter = text;
+    }
+    return counter;
+}
 
 void BuildScene() {
     kx::Engine::Reset();
@@ -100,13 +120,17 @@ void BM_RenderFrame(benchmark::State& state) {
     {
         kx::RenderSystem renderer;
         BuildScene();
-        Hud hud;
-        kx::RenderSystem::AddOverlay(&hud);
-        for (int i = 0; i < 60; ++i) kx::Engine::Step(1.0f / 60.0f);  // warm up: uploads, pools
+        kx::Text* counter = BuildCanvas();
+        const char* values[] = {"Coins 1250", "Coins 1251"};  // a label that changes every frame
+        for (int i = 0; i < 60; ++i) {  // warm up: uploads, pools, glyphs
+            counter->SetText(values[i % 2]);
+            kx::Engine::Step(1.0f / 60.0f);
+        }
         glFinish();
         const long long before = bench::allocations.load();
         long long frames = 0;
         for (auto _ : state) {
+            counter->SetText(values[frames % 2]);
             kx::Engine::Step(1.0f / 60.0f);
             glFinish();
             window->SwapBuffers();
@@ -117,7 +141,6 @@ void BM_RenderFrame(benchmark::State& state) {
         state.counters["draw_calls"] = renderer.lastFrame().drawCalls;
         state.counters["triangles"] = renderer.lastFrame().triangles;
         state.SetLabel(window->glDescription());
-        kx::RenderSystem::RemoveOverlay(&hud);
         kx::Engine::Reset();
     }
 }
