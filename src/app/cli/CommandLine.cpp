@@ -16,11 +16,13 @@
 #include "app/cli/SoundsCommand.h"
 #include "app/Startup.h"
 #include "app/scenes/SceneRegistry.h"
+#include "audio/HapticFeedback.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/services/HapticsGamepad.h"
 #include "engine/services/Paths.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/window/Window.h"
@@ -129,6 +131,8 @@ int RunWindowed(const Options& o) {
     {
         kx::RenderSystem renderer;
         kx::AudioSystem::Start();
+        kx::HapticsGamepad rumble;  // gamepad rumble stands in for the phone's vibration
+        HapticFeedback::SetService(&rumble);
         kx::Application::targetFrameRate = 60;
         kx::SceneManager::LoadScene(scene);
         kx::LoopOptions lo;
@@ -137,6 +141,7 @@ int RunWindowed(const Options& o) {
         lo.fixedStep = !o.screenshot.empty();
         code = kx::WindowLoop::Run(*window, lo);
         kx::Engine::Reset();  // objects go while their GL context is still there
+        HapticFeedback::SetService(nullptr);
         kx::AudioSystem::Shutdown();
     }
     return code;
