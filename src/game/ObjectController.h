@@ -1,6 +1,7 @@
 #pragma once
 // Base of every pooled course object (coins, pick-ups, beams, rotators, pads, flippers). A pooled
 // object is idle (inactive, not busy) or placed in a section (busy; active, or picked up and hidden).
+// Subclasses are kx::Cloneable<Derived, ObjectController>; they get AwakeObject() instead of Awake.
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -31,6 +32,10 @@ public:
         Rotator_2_6 = 19,
     };
 
+    ObjectController() = default;
+    // A copy (kx::Instantiate) takes the kind only: it is idle, and takes its own objTR when it wakes.
+    ObjectController(const ObjectController& other) : kx::Component(other), objType(other.objType) {}
+
     bool busy = false;               // placed in a section
     kx::Transform* objTR = nullptr;  // the object's own transform, taken when it is created
     ObjectType objType = ObjectType::Undefind;
@@ -42,5 +47,10 @@ public:
     }
 
 protected:
-    void Awake() override { objTR = &transform(); }
+    void Awake() final {
+        objTR = &transform();
+        AwakeObject();
+    }
+    // Awake of the subclasses: objTR is set; parts recorded by a copy are resolved here.
+    virtual void AwakeObject() {}
 };

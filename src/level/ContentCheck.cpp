@@ -11,11 +11,13 @@
 #include "engine/core/Logger.h"
 #include "engine/json/JsonDocument.h"
 #include "engine/json/JsonError.h"
+#include "game/CourseLook.h"
 #include "level/ContentError.h"
 #include "level/ContentFiles.h"
 #include "level/CoursePools.h"
 #include "level/MapLayers.h"
 #include "level/Maps.h"
+#include "level/Rooms.h"
 #include "level/Section.h"
 #include "level/Sections.h"
 
@@ -109,14 +111,63 @@ struct Shape {
 
 void ContentCheck::Add(const std::string& file, std::string problem) { faults_.push_back({file, std::move(problem)}); }
 
-ContentCheck ContentCheck::Run(const fs::path& assetsDir) {
+ContentCheck ContentCheck::Run(const fs::path& assetsDir, const Options& options) {
     QuietLog quiet;
     ContentCheck check;
     check.assets_ = assetsDir;
+    check.options_ = options;
     check.CheckSectionsRecord();
     check.CheckMapsRecord();
+    check.CheckRoomsRecord();
     check.CheckSectionMaps();
     return check;
+}
+
+void ContentCheck::CheckTemplateName(const std::string& file, const std::string& where, const std::string& name) {
+    const std::vector<std::string>& known = options_.templates;
+    if (known.empty() || name.empty()) return;
+    if (std::find(known.begin(), known.end(), name) != known.end()) return;
+    std::string list;
+    for (const std::string& k : known) list += (list.empty() ? "" : ", ") + k;
+    Add(file, where + " names the template " + Quoted(name) + ", which the game does not have (it has " + list + ")");
+}
+
+void ContentCheck::CheckRoomsRecord() {
+    const fs::path path = Rooms::File(assets_);
+    const Shape shape{path.string(), &faults_};
+    std::string text;
+    try {
+        text = ContentFiles::ReadText(path);
+    } catch (const ContentError& e) {
+        shape.Add(e.problem());
+        return;
+    }
+    roomsRead_ = true;
+    std::optional<kx::JsonDocument> doc;
+    try {
+        doc.emplace(kx::JsonDocument::Parse(text, path.string()));
+    } catch (const kx::JsonError& e) {
+        shape.Add(e.problem());
+        return;
+    }
+    const std::vector<std::string> problems = Rooms::Problems(doc->root());
+    for (const std::string& p : problems) shape.Add(p);
+    if (!problems.empty()) return;
+    const Rooms rooms = Rooms::FromJson(doc->root(), path.string());
+    for (const std::string_view name : CourseLook::RequiredMaterials()) {
+        if (!rooms.FindMaterial(name)) {
+            shape.Add("neither material list names " + Quoted(name) + ", which the course templates draw with");
+        }
+    }
+    for (const std::string_view name : CourseLook::RequiredColors()) {
+        if (!rooms.FixedColor(name)) shape.Add("fixedColors has no " + Quoted(name) + ", which the templates use");
+    }
+    for (const std::string_view name : Rooms::ReadableColors()) {
+        if (!rooms.FixedColor(name)) {
+            shape.Add("fixedColors has no " + Quoted(name) + ", which every scheme must keep readable");
+        }
+    }
+    for (const std::string& fault : rooms.ReadabilityFaults()) shape.Add(fault);
 }
 
 void ContentCheck::CheckSectionsRecord() {
@@ -194,6 +245,14 @@ void ContentCheck::CheckSectionsRecord() {
     const Sections s = Sections::FromJson(root, [](std::string_view name) { return TextAsset{std::string(name), {}}; });
     pieceHeight_ = s.pieceHeight();
     haveCourse_ = pieceHeight_ > 0.0f;
+
+    for (std::size_t i = 0; i < s.walls.size(); ++i) {
+        CheckTemplateName(path.string(), "walls[" + std::to_string(i) + "]", s.walls[i]);
+    }
+    for (std::size_t i = 0; i < s.fronts.frontTemplates.size(); ++i) {
+        CheckTemplateName(path.string(), "fronts.frontTemplates[" + std::to_string(i) + "]",
+                          s.fronts.frontTemplates[i]);
+    }
 
     std::set<std::string> listed;
     for (std::size_t g = 0; g < s.AllSections.size(); ++g) {
@@ -319,7 +378,11 @@ void ContentCheck::CheckMapsRecord() {
                            std::find(std::begin(kTemplates), std::end(kTemplates), key) != std::end(kTemplates);
         if (!known) shape.Add("the record has an unknown key " + Quoted(key) + " (misspelt?); it is not read");
     }
-    for (const std::string_view key : kTemplates) shape.Text(root[key], std::string(key));
+    for (const std::string_view key : kTemplates) {
+        if (shape.Text(root[key], std::string(key))) {
+            CheckTemplateName(path.string(), std::string(key), std::string(root[key].AsString()));
+        }
+    }
     shape.Int(root["DebugLvl"], "DebugLvl");
     const kx::JsonValue levels = root["Lvls"];
     shape.Texts(levels, "Lvls");

@@ -1,7 +1,9 @@
 #pragma once
 // Checks the shipped course content as a content author needs it checked: both course records,
-// every section map under assets/sections/, and how they fit together (band coverage, group
-// numbers, floor heights, star floors, pool sizes). Each fault names the file and what is wrong.
+// the room colours (config/rooms.json: shape, the materials and fixed colours the templates need,
+// readability of the gun and pick-ups on every scheme), every section map under assets/sections/,
+// and how they fit together (band coverage, group numbers, floor heights, star floors, pool sizes,
+// template names). Each fault names the file and what is wrong.
 // Log lines the game code writes while the check runs are kept off the log; the check reports
 // the same faults itself, with detail.
 #include <filesystem>
@@ -23,15 +25,25 @@ public:
     // A balk beam reaches this many columns to either side of its cell.
     static constexpr int kBalkReach = 1;
 
-    static ContentCheck Run(const std::filesystem::path& assetsDir);
+    struct Options {
+        // The template names the game can build; the records' names are checked against them.
+        // Empty: names are not checked.
+        std::vector<std::string> templates;
+    };
+
+    static ContentCheck Run(const std::filesystem::path& assetsDir, const Options& options);
+    static ContentCheck Run(const std::filesystem::path& assetsDir) { return Run(assetsDir, Options{}); }
 
     const std::vector<Fault>& faults() const { return faults_; }
     int sectionMaps() const { return sectionMaps_; }
-    int records() const { return records_; }
+    int records() const { return records_; }  // course records read (sections, maps)
+    bool roomsRead() const { return roomsRead_; }
 
 private:
     void CheckSectionsRecord();
     void CheckMapsRecord();
+    void CheckRoomsRecord();
+    void CheckTemplateName(const std::string& file, const std::string& where, const std::string& name);
     void CheckSectionMaps();
     void CheckSectionMap(const TextAsset& asset, const std::string& file);
     void Add(const std::string& file, std::string problem);
@@ -40,6 +52,8 @@ private:
     std::vector<Fault> faults_;
     int sectionMaps_ = 0;
     int records_ = 0;
+    bool roomsRead_ = false;
+    Options options_;
 
     // Filled while checking the Sections record, used by the section maps.
     bool haveCourse_ = false;

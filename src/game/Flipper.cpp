@@ -1,0 +1,20 @@
+#include "game/Flipper.h"
+
+#include "engine/physics/Rigidbody.h"
+
+namespace {
+const kx::Transform* TransformOf(const kx::Rigidbody* rb) { return rb ? &rb->transform() : nullptr; }
+}  // namespace
+
+Flipper::Flipper(const Flipper& other) : Cloneable(other), rb(other.rb), rbLink_(other, TransformOf(other.rb)) {}
+
+void Flipper::AwakeObject() { rbLink_.Apply(*this, rb); }
+
+void Flipper::ResetObj() {
+    if (!rb) return;
+    rb->SetVelocity(kx::Vector3(0.0f));
+    // The paddle also comes back from the pool at rest; this keeps a paddle placed again while
+    // still in the course from spinning on.
+    rb->SetAngularVelocity(kx::Vector3(0.0f));
+    rb->transform().SetEulerAngles(kx::Vector3(0.0f, 180.0f, 0.0f));
+}

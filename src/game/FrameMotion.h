@@ -1,0 +1,18 @@
+#pragma once
+// Course objects move by fixed amounts per rendered frame (the game runs at its 60 fps cap), not
+// per second: a speed of a per frame is 60 * a per second, whatever the frame time.
+#include <cmath>
+
+namespace frame_motion {
+
+inline constexpr float kFramesPerSecond = 60.0f;
+
+// An angle that grows every frame, brought back by whole turns once it is far from zero, so float
+// precision holds over long runs (the pose does not change). Non-finite input reads as 0.
+inline float KeepTurn(float degrees) {
+    if (!std::isfinite(degrees)) return 0.0f;
+    if (std::fabs(degrees) < 36000.0f) return degrees;
+    return std::fmod(degrees, 360.0f);
+}
+
+}  // namespace frame_motion

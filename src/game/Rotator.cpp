@@ -1,0 +1,8 @@
+#include "game/Rotator.h"
+
+#include "game/FrameMotion.h"
+
+void Rotator::Update() {
+    newRotationVec.z = frame_motion::KeepTurn(newRotationVec.z + speed);
+    if (objTR) objTR->SetEulerAngles(newRotationVec);
+}

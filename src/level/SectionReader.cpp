@@ -1,0 +1,5 @@
+#include "level/SectionReader.h"
+
+#include "engine/core/Logger.h"
+
+void SectionReader::OnEnable() { kx::Logger::Info(section.text); }
