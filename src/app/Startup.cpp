@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "ads/AdsStartup.h"
 #include "engine/core/Logger.h"
 #include "engine/services/AppSettings.h"
 #include "engine/services/Paths.h"
@@ -10,6 +11,7 @@ namespace kestrix {
 
 void StartServices(const std::filesystem::path& remoteConfig) {
     kx::AppSettings::Get();
+    CV::InstallDesktopAdNetwork();
     static kx::RemoteConfig remote;
     std::error_code ec;
     const std::filesystem::path file = remoteConfig.empty() ? kx::Paths::configDir() / "remote.json" : remoteConfig;

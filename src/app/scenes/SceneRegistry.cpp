@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "app/scenes/AdTestScene.h"
 #include "app/scenes/RenderTestScene.h"
+#include "app/scenes/UiGalleryScene.h"
 #include "app/scenes/UiTestScene.h"
 #include "engine/core/SceneManager.h"
 
@@ -13,6 +15,8 @@ void RegisterScenes() {
     kx::SceneManager::Register(100, std::string(kEmptySceneName), [](kx::Scene&) {});
     RegisterRenderTestScene();
     RegisterUiTestScene();
+    RegisterUiGalleryScene();
+    RegisterAdTestScene();
 }
 
 }  // namespace kestrix
