@@ -107,6 +107,36 @@ struct Shape {
     }
 };
 
+// Reads and parses one record file; a fault is reported and nothing returned when it cannot be
+// read or is not JSON. `onRead` runs once the file was read, before the parse.
+template <class OnRead>
+std::optional<kx::JsonDocument> ReadRecord(const fs::path& path, const Shape& shape, OnRead onRead) {
+    std::string text;
+    try {
+        text = ContentFiles::ReadText(path);
+    } catch (const ContentError& e) {
+        shape.Add(e.problem());
+        return std::nullopt;
+    }
+    onRead();
+    try {
+        return kx::JsonDocument::Parse(text, path.string());
+    } catch (const kx::JsonError& e) {
+        shape.Add(e.problem());
+        return std::nullopt;
+    }
+}
+
+// As ReadRecord, for a record whose top level must be an object.
+std::optional<kx::JsonDocument> ReadObjectRecord(const fs::path& path, const Shape& shape, int& recordsRead) {
+    auto doc = ReadRecord(path, shape, [&] { ++recordsRead; });
+    if (doc && !doc->root().IsObject()) {
+        shape.Add("the record is a " + std::string(doc->root().KindName()) + ", not an object");
+        return std::nullopt;
+    }
+    return doc;
+}
+
 }  // namespace
 
 void ContentCheck::Add(const std::string& file, std::string problem) { faults_.push_back({file, std::move(problem)}); }
@@ -135,21 +165,8 @@ void ContentCheck::CheckTemplateName(const std::string& file, const std::string&
 void ContentCheck::CheckRoomsRecord() {
     const fs::path path = Rooms::File(assets_);
     const Shape shape{path.string(), &faults_};
-    std::string text;
-    try {
-        text = ContentFiles::ReadText(path);
-    } catch (const ContentError& e) {
-        shape.Add(e.problem());
-        return;
-    }
-    roomsRead_ = true;
-    std::optional<kx::JsonDocument> doc;
-    try {
-        doc.emplace(kx::JsonDocument::Parse(text, path.string()));
-    } catch (const kx::JsonError& e) {
-        shape.Add(e.problem());
-        return;
-    }
+    const auto doc = ReadRecord(path, shape, [this] { roomsRead_ = true; });
+    if (!doc) return;
     const std::vector<std::string> problems = Rooms::Problems(doc->root());
     for (const std::string& p : problems) shape.Add(p);
     if (!problems.empty()) return;
@@ -173,26 +190,9 @@ void ContentCheck::CheckRoomsRecord() {
 void ContentCheck::CheckSectionsRecord() {
     const fs::path path = ContentFiles::SectionsFile(assets_);
     const Shape shape{path.string(), &faults_};
-    std::string text;
-    try {
-        text = ContentFiles::ReadText(path);
-    } catch (const ContentError& e) {
-        shape.Add(e.problem());
-        return;
-    }
-    ++records_;
-    std::optional<kx::JsonDocument> doc;
-    try {
-        doc.emplace(kx::JsonDocument::Parse(text, path.string()));
-    } catch (const kx::JsonError& e) {
-        shape.Add(e.problem());
-        return;
-    }
+    const auto doc = ReadObjectRecord(path, shape, records_);
+    if (!doc) return;
     const kx::JsonValue root = doc->root();
-    if (!root.IsObject()) {
-        shape.Add("the record is a " + std::string(root.KindName()) + ", not an object");
-        return;
-    }
     shape.Keys(root, "the record ",
                {"sectionSettings", "walls", "fronts", "cameraOffsetZ", "fallGameOver", "wallScale", "maxHeight",
                 "minHeight", "wallOffsetZ", "sectionOffsetZ", "AllSections"});
@@ -349,26 +349,9 @@ void ContentCheck::CheckSectionsRecord() {
 void ContentCheck::CheckMapsRecord() {
     const fs::path path = ContentFiles::MapsFile(assets_);
     const Shape shape{path.string(), &faults_};
-    std::string text;
-    try {
-        text = ContentFiles::ReadText(path);
-    } catch (const ContentError& e) {
-        shape.Add(e.problem());
-        return;
-    }
-    ++records_;
-    std::optional<kx::JsonDocument> doc;
-    try {
-        doc.emplace(kx::JsonDocument::Parse(text, path.string()));
-    } catch (const kx::JsonError& e) {
-        shape.Add(e.problem());
-        return;
-    }
+    const auto doc = ReadObjectRecord(path, shape, records_);
+    if (!doc) return;
     const kx::JsonValue root = doc->root();
-    if (!root.IsObject()) {
-        shape.Add("the record is a " + std::string(root.KindName()) + ", not an object");
-        return;
-    }
     static constexpr std::string_view kTemplates[] = {
         "exit",       "coin",       "bullet",     "star",      "mover_2",   "mover_3",    "mover_4",
         "rotator_2",  "rotator_3",  "rotator_4",  "rotator_5", "rotator_6", "rotator2_2", "rotator2_3",
