@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "UiFixture.h"
+#include "UiSoundFixture.h"
 #include "audio/AudioController.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
@@ -37,46 +37,17 @@ using kx::Vector3;
 
 namespace {
 
-std::shared_ptr<kx::AudioClip> Clip(const std::string& name) {
-    std::string error;
-    auto clip = kx::AudioClip::Create(name, 1, 1000, std::vector<float>(50, 0.25f), error);
-    EXPECT_TRUE(clip) << error;
-    return clip;
-}
-
 // A canvas, a profile on a temporary store and the audio controller on the null backend.
-class AnimTest : public UiTest {
+class AnimTest : public UiSoundTest {
 public:
     void SetUp() override {
-        UiTest::SetUp();
-        {
-            kx::LogCapture quiet;
-            kx::AudioSystem::Start(kx::AudioSystem::Mode::Null);
-        }
-        backend = kx::AudioSystem::nullBackend();
-        ASSERT_NE(backend, nullptr);
-        ASSERT_TRUE(SPrefs::Open(dir / "prefs.db"));
-        kx::GameObject::Create("DataManager")->AddComponent<DataManager>();  // adopted: no start-up
-        ac = AudioController::Create();
+        UiSoundTest::SetUp();
         ac->popUpUpClip = Clip("popup_up");
         ac->popUpDownClip = Clip("popup_down");
         ac->playBtnClip = Clip("play_btn");
         ac->alertCountClip = Clip("alert_count");
     }
-    void TearDown() override {
-        UiTest::TearDown();
-        SPrefs::Close();
-    }
-    int Played(const std::string& clip) const {
-        const auto starts = backend->Starts();
-        return static_cast<int>(
-            std::count_if(starts.begin(), starts.end(), [&](const auto& e) { return e.clip == clip; }));
-    }
     static void Seconds(float s, float dt = 1.0f / 60.0f) { Frames(static_cast<int>(std::lround(s / dt)), dt); }
-
-    TempDir dir;
-    kx::NullBackend* backend = nullptr;
-    AudioController* ac = nullptr;
 };
 
 // ---- UIAnimController.

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "UiFixture.h"
+#include "UiSoundFixture.h"
 #include "audio/AudioController.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
@@ -39,38 +39,17 @@ namespace {
 constexpr Vector2 kCenter{540, 960};  // where the test button sits (canvas units = screen pixels)
 constexpr Vector2 kAway{540, 300};
 
-std::shared_ptr<kx::AudioClip> Clip(const std::string& name) {
-    std::string error;
-    auto clip = kx::AudioClip::Create(name, 1, 1000, std::vector<float>(50, 0.25f), error);
-    EXPECT_TRUE(clip) << error;
-    return clip;
-}
-
 // A canvas, a profile on a temporary store, the audio controller on the null backend, a button
 // manager, and a button whose child "face" is the graphic that scales.
-class ButtonTest : public UiTest {
+class ButtonTest : public UiSoundTest {
 public:
     void SetUp() override {
-        UiTest::SetUp();
-        {
-            kx::LogCapture quiet;
-            kx::AudioSystem::Start(kx::AudioSystem::Mode::Null);
-        }
-        backend = kx::AudioSystem::nullBackend();
-        ASSERT_NE(backend, nullptr);
-        ASSERT_TRUE(SPrefs::Open(dir / "prefs.db"));
-        kx::GameObject::Create("DataManager")->AddComponent<DataManager>();  // adopted: no start-up
-        ac = AudioController::Create();
+        UiSoundTest::SetUp();
         ac->buttonClip = Clip("btn_click");
         ac->buyClip = Clip("buy");
         ac->playBtnClip = Clip("play_btn");
         manager = kx::GameObject::Create("UIButtonManager")->AddComponent<UIButtonManager>();
     }
-    void TearDown() override {
-        UiTest::TearDown();
-        SPrefs::Close();
-    }
-
     // Configure the button in `setup`; its Awake and OnEnable run afterwards, like a scene's.
     template <class Setup>
     UIButton* MakeButton(Setup setup) {
@@ -91,11 +70,6 @@ public:
     }
 
     float Scale() const { return face->transform().localScale().x; }
-    int Played(const std::string& clip) const {
-        const auto starts = backend->Starts();
-        return static_cast<int>(
-            std::count_if(starts.begin(), starts.end(), [&](const auto& e) { return e.clip == clip; }));
-    }
     // Steps until `done` holds (at most `limit` seconds); returns the seconds it took, or -1.
     template <class Pred>
     static float SecondsUntil(Pred done, float limit) {
@@ -107,9 +81,6 @@ public:
         return -1;
     }
 
-    TempDir dir;
-    kx::NullBackend* backend = nullptr;
-    AudioController* ac = nullptr;
     UIButtonManager* manager = nullptr;
     kx::RectTransform* face = nullptr;
 };
