@@ -14,6 +14,7 @@
 #include "engine/services/DesktopAdvert.h"
 #include "engine/window/Window.h"
 #include "support/AllocationCounter.h"
+#include "support/BenchWindow.h"
 
 namespace {
 
@@ -46,16 +47,8 @@ void BM_AdvertHeadless(benchmark::State& state) {
 BENCHMARK(BM_AdvertHeadless);
 
 void BM_AdvertDrawn(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    kx::WindowSettings ws;
-    ws.hidden = true;
-    ws.vsync = false;
-    std::string error;
-    auto window = kx::Window::Open(ws, error);
-    if (!window) {
-        state.SkipWithError(("no GL context: " + error).c_str());
-        return;
-    }
+    auto window = bench::OpenWindow(state);
+    if (!window) return;
     {
         kx::RenderSystem renderer;
         kx::Engine::Reset();

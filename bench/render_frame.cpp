@@ -28,6 +28,7 @@
 #include "engine/ui/Text.h"
 #include "engine/window/Window.h"
 #include "support/AllocationCounter.h"
+#include "support/BenchWindow.h"
 
 namespace {
 
@@ -107,16 +108,8 @@ void BuildScene() {
 }
 
 void BM_RenderFrame(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    kx::WindowSettings ws;
-    ws.hidden = true;
-    ws.vsync = false;
-    std::string error;
-    auto window = kx::Window::Open(ws, error);
-    if (!window) {
-        state.SkipWithError(("no GL context: " + error).c_str());
-        return;
-    }
+    auto window = bench::OpenWindow(state);
+    if (!window) return;
     {
         kx::RenderSystem renderer;
         BuildScene();
