@@ -41,7 +41,7 @@ public:
     static bool anyKeyDown();  // a key, mouse button or touch went down this frame
 
     // The screen in pixels; the keyboard and gamepad touches press at its centre. Set by the
-    // window (SetInputScreenSize); 720 x 1280 until then.
+    // window (SetInputScreenSize); 540 x 960 (the default window) until then.
     static int screenWidth();
     static int screenHeight();
     static void SetScreenSize(int widthPixels, int heightPixels);

@@ -100,8 +100,8 @@ private:
     Vector2 mousePosition_{0, 0};
     Vector2 scroll_{0, 0};
     bool anyDown_ = false;
-    int screenWidth_ = 720;
-    int screenHeight_ = 1280;
+    int screenWidth_ = 540;
+    int screenHeight_ = 960;
 };
 
 }  // namespace kx

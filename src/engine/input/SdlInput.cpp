@@ -13,8 +13,8 @@ namespace kx {
 namespace {
 
 struct Screen {
-    int windowWidth = 720, windowHeight = 1280;
-    int pixelWidth = 720, pixelHeight = 1280;
+    int windowWidth = 540, windowHeight = 960;
+    int pixelWidth = 540, pixelHeight = 960;
 };
 Screen& Sc() {
     static Screen s;
