@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
 #include <system_error>
 
 #include "engine/core/Logger.h"
+#include "engine/json/JsonDocument.h"
+#include "engine/json/JsonError.h"
 
 namespace CV {
 namespace {
@@ -23,29 +24,6 @@ std::optional<AdSettings> Fail(std::string message, std::string* error) {
     kx::Logger::Error(message);
     if (error) *error = std::move(message);
     return std::nullopt;
-}
-
-// "line L, column C" of a byte offset, both from 1; nlohmann counts the offset one past the
-// character that stopped it.
-std::string Position(std::string_view text, std::size_t byte) {
-    const std::size_t end = std::min(byte > 0 ? byte - 1 : 0, text.size());
-    std::size_t line = 1, column = 1;
-    for (std::size_t i = 0; i < end; ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-
-// The parser's own reason without its "[json.exception...] parse error at ...: " preamble.
-std::string Reason(const nlohmann::json::parse_error& e) {
-    const std::string what = e.what();
-    const std::size_t colon = what.find(": ");
-    return colon == std::string::npos ? what : what.substr(colon + 2);
 }
 
 }  // namespace
@@ -70,32 +48,33 @@ std::optional<AdSettings> AdSettings::Load(const std::filesystem::path& file, st
 
 std::optional<AdSettings> AdSettings::Parse(std::string_view json, std::string_view sourceName, std::string* error) {
     const std::string source(sourceName);
-    nlohmann::json root;
+    std::optional<kx::JsonDocument> doc;
     try {
-        root = nlohmann::json::parse(json.begin(), json.end());
-    } catch (const nlohmann::json::parse_error& e) {
-        return Fail("AdSettings: '" + source + "' is not valid JSON at " + Position(json, e.byte) + ": " + Reason(e),
+        doc.emplace(kx::JsonDocument::Parse(json, source));
+    } catch (const kx::JsonError& e) {
+        return Fail("AdSettings: '" + source + "' is not valid JSON at line " + std::to_string(e.line()) + ", column " +
+                        std::to_string(e.column()) + ": " + e.detail(),
                     error);
-    } catch (const nlohmann::json::exception& e) {
-        return Fail("AdSettings: '" + source + "' is not valid JSON: " + e.what(), error);
     }
-    if (!root.is_object())
-        return Fail("AdSettings: '" + source + "' must hold one JSON object, found " + root.type_name(), error);
+    const kx::JsonValue root = doc->root();
+    if (!root.IsObject())
+        return Fail("AdSettings: '" + source + "' must hold one JSON object, found " + root.KindName(), error);
 
     AdSettings settings;
-    for (auto& [key, value] : root.items()) {
+    for (const std::string& key : root.Keys()) {
         std::string* field = key == "sdkKey" ? &settings.sdkKey : key == "rewardAdId" ? &settings.rewardAdId : nullptr;
         if (!field) {
             kx::Logger::Warning("AdSettings: '" + source + "': unknown key \"" + key + "\" ignored");
             continue;
         }
-        if (!value.is_string())
-            return Fail("AdSettings: '" + source + "': \"" + key + "\" must be a string, found " + value.type_name(),
+        const kx::JsonValue value = root[key];
+        if (!value.IsString())
+            return Fail("AdSettings: '" + source + "': \"" + key + "\" must be a string, found " + value.KindName(),
                         error);
-        *field = value.get<std::string>();
+        *field = std::string(value.AsString());
     }
     for (const char* key : {"sdkKey", "rewardAdId"})
-        if (!root.contains(key)) return Fail("AdSettings: '" + source + "': \"" + key + "\" is missing", error);
+        if (!root.Has(key)) return Fail("AdSettings: '" + source + "': \"" + key + "\" is missing", error);
     if (std::string problem = settings.Problem(); !problem.empty())
         return Fail("AdSettings: '" + source + "': " + problem, error);
     return settings;

@@ -11,6 +11,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/WavCodec.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -66,8 +67,7 @@ TEST(WavCodecTest, RoundTripKeepsEverySample) {
     std::vector<float> f = {0.0f, 0.5f, -0.5f, 0.999f, -1.0f, 1.5f /* clamps */};
     auto floatClip = kx::AudioClip::Create("f", 1, 44100, f, error);
     ASSERT_TRUE(floatClip);
-    const auto dir = std::filesystem::temp_directory_path() / "kestrix_wav_test";
-    std::filesystem::create_directories(dir);
+    const TempDir dir;  // per run: parallel suites must not share one file
     const std::string path = (dir / "f.wav").string();
     ASSERT_TRUE(kx::WavCodec::Write(path, *floatClip, error)) << error;
     auto read = kx::WavCodec::Read(path, error);
@@ -76,7 +76,6 @@ TEST(WavCodecTest, RoundTripKeepsEverySample) {
     ASSERT_EQ(read->samples(), 6);
     for (int i = 0; i < 6; ++i) // Written as x * 32767, read as n / 32768: within two steps.
         EXPECT_NEAR(read->Sample(i, 0), std::clamp(f[i], -1.0f, 1.0f), 2.0f / 32768) << i;
-    std::filesystem::remove_all(dir);
 }
 
 TEST(WavCodecTest, BadFilesGiveAnErrorNotACrash) {

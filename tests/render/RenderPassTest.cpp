@@ -21,6 +21,7 @@
 #include "engine/render/Shader.h"
 #include "engine/render/SpriteBatch.h"
 #include "engine/window/Screen.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -59,7 +60,8 @@ TEST_F(RenderPassTest, QuadAtCentreAndBackgroundInCornerSurvivePngRoundTrip) {
     EXPECT_TRUE(Near(shot->GetPixel(0, 0), kSky));
     EXPECT_TRUE(Near(shot->GetPixel(63, 63), kSky));
 
-    const std::string path = (std::filesystem::temp_directory_path() / "kx_render_pass_test.png").string();
+    const TempDir dir;  // per run: parallel suites must not share one file
+    const std::string path = (dir / "pass.png").string();
     ASSERT_TRUE(shot->SavePng(path));
     kx::PngCodec::Image image;
     std::string error;

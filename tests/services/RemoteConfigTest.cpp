@@ -1,12 +1,12 @@
 #include "engine/services/RemoteConfig.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "engine/core/Logger.h"
+#include "support/TempDir.h"
 
 namespace kx {
 namespace {
@@ -94,17 +94,13 @@ TEST(RemoteConfig, MalformedTextGivesNoValuesAndSaysWhere) {
 
 class RemoteConfigFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() / ("kx-remote-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
     std::filesystem::path Write(const std::string& name, std::string_view text) {
         auto path = folder_ / name;
         std::ofstream(path, std::ios::binary) << text;
         return path;
     }
-    std::filesystem::path folder_;
+    TempDir dir_;
+    const std::filesystem::path& folder_ = dir_.path();
 };
 
 TEST_F(RemoteConfigFile, ReadsAFileAndTreatsAMissingOneAsEmpty) {

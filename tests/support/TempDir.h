@@ -2,6 +2,7 @@
 // A fresh directory per test, removed afterwards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <string>
@@ -12,9 +13,11 @@ public:
     TempDir() {
         static std::atomic<int> counter{0};
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = info ? info->name() : "test";
+        // A parameterised test is named "Case/3": one folder, not a folder left behind around the one removed.
+        std::replace(name.begin(), name.end(), '/', '_');
         path_ = std::filesystem::temp_directory_path() /
-                ("kestrix-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
-                 (info ? std::string(info->name()) : std::string("test")));
+                ("kestrix-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" + name);
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }
