@@ -1,18 +1,12 @@
 #include "audio/synth/GunShots.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "audio/synth/SynthKit.h"
-#include "engine/audio/synth/DspMath.h"
 #include "engine/audio/synth/Noise.h"
 
 namespace kestrix::synth {
 
 using kx::dsp::SampleBuffer;
 using Mode = kx::dsp::Svf::Mode;
-using Tone = SynthKit::Tone;
-using NoiseHit = SynthKit::NoiseHit;
 using Wave = SynthKit::Wave;
 
 namespace {
@@ -59,80 +53,30 @@ constexpr const char* kNames[GunShots::kCount] = {"Glock", "Revolver",  "Uzi",  
                                                   "Aka",   "Desert",    "Ump",      "Muskete", "Stricker", "Blaster",
                                                   "M16a1", "MaxVolcano", "Tommy",   "RPG"};
 
+// A metallic click: a narrow band of noise with a high-passed snap on top.
 void Click(SampleBuffer& b, double at, float hz, float gain, unsigned seed) {
-    NoiseHit c;
-    c.at = at;
-    c.hz = hz;
-    c.q = 3.0f;
-    c.decay = 0.02f;
-    c.gain = gain;
-    c.seed = seed;
-    SynthKit::AddNoise(b, c);
-    NoiseHit s = c;
-    s.mode = Mode::HighPass;
-    s.hz = hz * 1.6f;
-    s.q = 0.7f;
-    s.decay = 0.005f;
-    s.gain = gain * 0.7f;
-    s.seed = seed + 1;
-    SynthKit::AddNoise(b, s);
+    SynthKit::AddNoise(b, {.at = at, .hz = hz, .q = 3.0f, .decay = 0.02f, .gain = gain, .seed = seed});
+    SynthKit::AddNoise(b, {.at = at, .mode = Mode::HighPass, .hz = hz * 1.6f, .q = 0.7f,
+                           .decay = 0.005f, .gain = gain * 0.7f, .seed = seed + 1});
 }
 
 SampleBuffer Layered(const Report& r) {
     SampleBuffer b = SynthKit::Mono(r.length);
-    NoiseHit crack;
-    crack.hz = r.crackHz;
-    crack.q = r.crackQ;
-    crack.decay = r.crackDecay;
-    crack.gain = r.crackGain;
-    crack.seed = r.seed;
-    SynthKit::AddNoise(b, crack);
-    NoiseHit snap;  // the first millisecond: the very top of the transient
-    snap.mode = Mode::HighPass;
-    snap.hz = 5000;
-    snap.decay = 0.004f;
-    snap.gain = 0.5f * r.crackGain;
-    snap.seed = r.seed + 7;
-    SynthKit::AddNoise(b, snap);
-    Tone body;
-    body.hz = r.bodyHz * 2.2f;
-    body.hzEnd = r.bodyEndHz;
-    body.glide = r.bodyDrop;
-    body.drop = true;
-    body.attack = 0.0006f;
-    body.decay = 0;
-    body.sustain = 1;
-    body.gate = 0.004f;
-    body.release = r.bodyDecay;
-    body.gain = r.bodyGain;
-    SynthKit::AddTone(b, body);
-    if (r.blastGain > 0) {
-        NoiseHit blast;
-        blast.mode = Mode::LowPass;
-        blast.hz = r.blastHz;
-        blast.hzEnd = r.blastEndHz;
-        blast.sweep = r.blastDecay;
-        blast.q = 0.8f;
-        blast.hold = 0.004f;
-        blast.decay = r.blastDecay;
-        blast.gain = r.blastGain;
-        blast.seed = r.seed + 13;
-        SynthKit::AddNoise(b, blast);
-    }
-    if (r.tailGain > 0) {
-        NoiseHit tail;
-        tail.at = 0.005;
-        tail.mode = Mode::LowPass;
-        tail.hz = 1100;
-        tail.hzEnd = 350;
-        tail.sweep = r.tailDecay;
-        tail.attack = 0.01f;
-        tail.decay = r.tailDecay;
-        tail.gain = r.tailGain;
-        tail.pink = true;
-        tail.seed = r.seed + 21;
-        SynthKit::AddNoise(b, tail);
-    }
+    SynthKit::AddNoise(b, {.hz = r.crackHz, .q = r.crackQ, .decay = r.crackDecay, .gain = r.crackGain, .seed = r.seed});
+    // The first millisecond: the very top of the transient.
+    SynthKit::AddNoise(b, {.mode = Mode::HighPass, .hz = 5000,
+                           .decay = 0.004f, .gain = 0.5f * r.crackGain, .seed = r.seed + 7});
+    SynthKit::AddTone(b, {.hz = r.bodyHz * 2.2f, .hzEnd = r.bodyEndHz, .glide = r.bodyDrop, .drop = true,
+                          .attack = 0.0006f, .decay = 0, .sustain = 1, .release = r.bodyDecay, .gate = 0.004f,
+                          .gain = r.bodyGain});
+    if (r.blastGain > 0)
+        SynthKit::AddNoise(b, {.mode = Mode::LowPass, .hz = r.blastHz, .hzEnd = r.blastEndHz, .sweep = r.blastDecay,
+                               .q = 0.8f, .hold = 0.004f, .decay = r.blastDecay, .gain = r.blastGain,
+                               .seed = r.seed + 13});
+    if (r.tailGain > 0)
+        SynthKit::AddNoise(b, {.at = 0.005, .mode = Mode::LowPass, .hz = 1100, .hzEnd = 350, .sweep = r.tailDecay,
+                               .attack = 0.01f, .decay = r.tailDecay, .gain = r.tailGain, .pink = true,
+                               .seed = r.seed + 21});
     SynthKit::Drive(b, r.drive);
     if (r.room > 0) SynthKit::Room(b, 0.5f, 0.55f, r.room);
     if (r.mechGain > 0) Click(b, r.mechAt, r.mechHz, r.mechGain, r.seed + 31);
@@ -146,16 +90,8 @@ SampleBuffer Musket(const Report& r) {
     SampleBuffer flash = Layered(r);
     SampleBuffer b = SynthKit::Mono(r.length + 0.05);
     Click(b, 0, 4500, 0.25f, r.seed + 51);
-    NoiseHit sizzle;
-    sizzle.at = 0.004;
-    sizzle.mode = Mode::HighPass;
-    sizzle.hz = 3500;
-    sizzle.attack = 0.004f;
-    sizzle.hold = 0.02f;
-    sizzle.decay = 0.03f;
-    sizzle.gain = 0.18f;
-    sizzle.seed = r.seed + 52;
-    SynthKit::AddNoise(b, sizzle);
+    SynthKit::AddNoise(b, {.at = 0.004, .mode = Mode::HighPass, .hz = 3500,
+                           .attack = 0.004f, .hold = 0.02f, .decay = 0.03f, .gain = 0.18f, .seed = r.seed + 52});
     b.Add(flash, b.FramesOf(0.045));
     // Crackle of burning powder in the smoke.
     kx::dsp::Noise n(r.seed + 53);
@@ -170,50 +106,15 @@ SampleBuffer Musket(const Report& r) {
 // short echo. No noise body: it must read as energy, not powder.
 SampleBuffer Blaster(const Report& r) {
     SampleBuffer b = SynthKit::Mono(r.length);
-    Tone zap;
-    zap.hz = 2400;
-    zap.hzEnd = 170;
-    zap.glide = 0.16f;
-    zap.wave = Wave::Saw;
-    zap.detuneCents = 35;
-    zap.attack = 0.001f;
-    zap.decay = 0.12f;
-    zap.sustain = 0.2f;
-    zap.gate = 0.1f;
-    zap.release = 0.08f;
-    zap.lowpass = 9000;
-    zap.lowpassEnd = 900;
-    zap.lowpassTime = 0.16f;
-    zap.q = 2.5f;
-    zap.vibratoCents = 60;
-    zap.vibratoHz = 45;
-    zap.vibratoDelay = 0;
-    zap.gain = 0.55f;
-    SynthKit::AddTone(b, zap);
-    Tone ring;
-    ring.hz = 1500;
-    ring.hzEnd = 300;
-    ring.glide = 0.14f;
-    ring.fmRatio = 0.5f;
-    ring.fmIndex = 4;
-    ring.fmDecay = 0.08f;
-    ring.attack = 0.001f;
-    ring.decay = 0.15f;
-    ring.release = 0.06f;
-    ring.gain = 0.5f;
-    SynthKit::AddTone(b, ring);
-    Tone sub;
-    sub.hz = 420;
-    sub.hzEnd = 70;
-    sub.glide = 0.03f;
-    sub.drop = true;
-    sub.attack = 0.001f;
-    sub.decay = 0;
-    sub.sustain = 1;
-    sub.gate = 0.005f;
-    sub.release = 0.09f;
-    sub.gain = 0.6f;
-    SynthKit::AddTone(b, sub);
+    SynthKit::AddTone(b, {.hz = 2400, .hzEnd = 170, .glide = 0.16f, .wave = Wave::Saw,
+                          .attack = 0.001f, .decay = 0.12f, .sustain = 0.2f, .release = 0.08f, .gate = 0.1f,
+                          .gain = 0.55f, .detuneCents = 35, .vibratoCents = 60, .vibratoHz = 45, .vibratoDelay = 0,
+                          .lowpass = 9000, .lowpassEnd = 900, .lowpassTime = 0.16f, .q = 2.5f});
+    SynthKit::AddTone(b, {.hz = 1500, .hzEnd = 300, .glide = 0.14f,
+                          .attack = 0.001f, .decay = 0.15f, .release = 0.06f, .gain = 0.5f,
+                          .fmRatio = 0.5f, .fmIndex = 4, .fmDecay = 0.08f});
+    SynthKit::AddTone(b, {.hz = 420, .hzEnd = 70, .glide = 0.03f, .drop = true,
+                          .attack = 0.001f, .decay = 0, .sustain = 1, .release = 0.09f, .gate = 0.005f, .gain = 0.6f});
     SynthKit::Echo(b, 0.065f, 0.3f, 0.35f, 3500);
     SynthKit::HighPass(b, 40);
     return b;
@@ -222,28 +123,11 @@ SampleBuffer Blaster(const Report& r) {
 // Rocket: a thump at the tube, then the motor roaring away (a swept band of noise).
 SampleBuffer Rocket(const Report& r) {
     SampleBuffer b = Layered(r);
-    NoiseHit whoosh;
-    whoosh.at = 0.02;
-    whoosh.hz = 500;
-    whoosh.hzEnd = 3200;
-    whoosh.sweep = 0.5f;
-    whoosh.q = 1.3f;
-    whoosh.attack = 0.06f;
-    whoosh.hold = 0.18f;
-    whoosh.decay = 0.55f;
-    whoosh.gain = 0.8f;
-    whoosh.pink = true;
-    whoosh.seed = r.seed + 71;
-    SynthKit::AddNoise(b, whoosh);
-    NoiseHit hiss = whoosh;
-    hiss.mode = Mode::HighPass;
-    hiss.hz = 5000;
-    hiss.hzEnd = 0;
-    hiss.q = 0.7f;
-    hiss.gain = 0.06f;
-    hiss.pink = false;
-    hiss.seed = r.seed + 72;
-    SynthKit::AddNoise(b, hiss);
+    SynthKit::AddNoise(b, {.at = 0.02, .hz = 500, .hzEnd = 3200, .sweep = 0.5f, .q = 1.3f,
+                           .attack = 0.06f, .hold = 0.18f, .decay = 0.55f, .gain = 0.8f, .pink = true,
+                           .seed = r.seed + 71});
+    SynthKit::AddNoise(b, {.at = 0.02, .mode = Mode::HighPass, .hz = 5000, .q = 0.7f,
+                           .attack = 0.06f, .hold = 0.18f, .decay = 0.55f, .gain = 0.06f, .seed = r.seed + 72});
     SynthKit::Room(b, 0.6f, 0.5f, 0.2f);
     return b;
 }

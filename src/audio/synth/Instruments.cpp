@@ -25,6 +25,26 @@ namespace {
 // Multiplier per sample for a fall of 1/e in `seconds`.
 float Fall(float seconds, float sr) { return std::exp(-1.0f / (seconds * sr)); }
 
+// Moves a phase (in cycles, kept in [0, 1)) on by `cycles`, less than one.
+void Advance(float& phase, float cycles) {
+    phase += cycles;
+    if (phase >= 1) phase -= 1;
+}
+
+// The linear fade-in of sample `i` over `seconds`: the click-free start of a struck note.
+float FadeIn(std::size_t i, float seconds, float sr) { return std::min(1.0f, static_cast<float>(i) / (seconds * sr)); }
+
+// A held note: `sample(i)` under `env`, times `level`, until the envelope has faded out.
+template <class Sample>
+void Voice(std::span<float> out, Envelope& env, float level, Sample sample) {
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const float s = sample(i);
+        const float e = env.Next();
+        out[i] += s * e * level;
+        if (env.done()) break;
+    }
+}
+
 // Feedback echo over a rendered note, in place (a linear effect, so per note equals per track).
 void EchoInPlace(std::span<float> out, float seconds, float feedback, float mix, float sr) {
     kx::dsp::DelayLine d(seconds + 0.01f, sr);
@@ -45,9 +65,8 @@ void KickDrum(std::span<float> out, const NoteRender& n, bool soft) {
     const float clickFall = Fall(0.003f, sr);
     for (std::size_t i = 0; i < out.size(); ++i) {
         const float hz = bottom + (top - bottom) * pitch;
-        phase += hz / sr;
-        if (phase >= 1) phase -= 1;
-        const float attack = std::min(1.0f, static_cast<float>(i) / (0.001f * sr));
+        Advance(phase, hz / sr);
+        const float attack = FadeIn(i, 0.001f, sr);
         float s = SinCycles(phase) * amp * attack;
         s = kx::dsp::SoftClip(s * 1.4f) * 0.8f;
         s += click.Process(noise.White()) * clickAmp;
@@ -106,6 +125,17 @@ void ClapDrum(std::span<float> out, const NoteRender& n) {
     }
 }
 
+void RimDrum(std::span<float> out, const NoteRender& n) {
+    NoiseDrum(out, n, Svf::Mode::BandPass, 3200, 3.0f, 0.012f, 0.9f);
+    Oscillator o(Wave::Triangle);
+    float amp = 0.6f;
+    const float fall = Fall(0.015f, n.sampleRate);
+    for (float& s : out) {
+        s += o.Next(820, n.sampleRate) * amp * n.velocity;
+        amp *= fall;
+    }
+}
+
 void Hat(std::span<float> out, const NoteRender& n, float decay, float gain) {
     const float sr = n.sampleRate;
     // Six detuned squares (a metallic cluster) plus noise, high-passed.
@@ -120,12 +150,11 @@ void Hat(std::span<float> out, const NoteRender& n, float decay, float gain) {
     for (std::size_t i = 0; i < out.size(); ++i) {
         float metal = 0;
         for (int k = 0; k < 6; ++k) {
-            phases[k] += 330.0f * kRatios[k] / sr;
-            if (phases[k] >= 1) phases[k] -= 1;
+            Advance(phases[k], 330.0f * kRatios[k] / sr);
             metal += phases[k] < 0.5f ? 1.0f : -1.0f;
         }
         const float s = bp.Process(hp.Process(metal * 0.12f + noise.White() * 0.6f));
-        const float a = std::min(1.0f, static_cast<float>(i) / (0.0008f * sr));
+        const float a = FadeIn(i, 0.0008f, sr);
         out[i] += s * amp * a * gain * n.velocity;
         amp *= fall;
     }
@@ -153,17 +182,7 @@ Instruments::Instrument Instruments::Drums(bool soft) {
             case Kick: KickDrum(out, n, soft); break;
             case Snare: SnareDrum(out, n, soft); break;
             case Clap: ClapDrum(out, n); break;
-            case Rim: {
-                NoiseDrum(out, n, Svf::Mode::BandPass, 3200, 3.0f, 0.012f, 0.9f);
-                Oscillator o(Wave::Triangle);
-                float amp = 0.6f;
-                const float fall = Fall(0.015f, n.sampleRate);
-                for (float& s : out) {
-                    s += o.Next(820, n.sampleRate) * amp * n.velocity;
-                    amp *= fall;
-                }
-                break;
-            }
+            case Rim: RimDrum(out, n); break;
             case ClosedHat: Hat(out, n, soft ? 0.025f : 0.03f, 0.5f); break;
             case OpenHat: Hat(out, n, 0.16f, 0.4f); break;
             case Shaker: NoiseDrum(out, n, Svf::Mode::BandPass, 6500, 1.4f, 0.035f, 0.6f, 0.008f); break;
@@ -184,21 +203,16 @@ Instruments::Instrument Instruments::ElectricPiano() {
         const float tineFall = Fall(0.25f, sr);
         // Softer and darker at the bottom, as a real instrument.
         const float keyScale = std::clamp((n.midi - 40.0f) / 40.0f, 0.3f, 1.0f);
-        for (std::size_t i = 0; i < out.size(); ++i) {
-            mod += n.hz / sr;
-            if (mod >= 1) mod -= 1;
-            carrier += n.hz / sr;
-            if (carrier >= 1) carrier -= 1;
-            tine += n.hz * 7.0f / sr;
-            if (tine >= 1) tine -= 1;
+        Voice(out, env, 0.55f + 0.45f * n.velocity, [&](std::size_t) {
+            Advance(mod, n.hz / sr);
+            Advance(carrier, n.hz / sr);
+            Advance(tine, n.hz * 7.0f / sr);
             const float pm = (index * keyScale + 0.12f) * SinCycles(mod) / kx::dsp::kTwoPi;
             const float s = SinCycles(carrier + pm) + tineAmp * SinCycles(tine);
             index *= indexFall;
             tineAmp *= tineFall;
-            const float e = env.Next();
-            out[i] += s * e * (0.55f + 0.45f * n.velocity);
-            if (env.done()) break;
-        }
+            return s;
+        });
     };
 }
 
@@ -209,12 +223,8 @@ Instruments::Instrument Instruments::SoftBass() {
         Oscillator tri(Wave::Triangle), sine(Wave::Sine);
         Svf lp(Svf::Mode::LowPass);
         lp.Set(650, 0.8f, sr);
-        for (std::size_t i = 0; i < out.size(); ++i) {
-            const float s = lp.Process(0.6f * tri.Next(n.hz, sr) + 0.6f * sine.Next(n.hz, sr));
-            const float e = env.Next();
-            out[i] += s * e * n.velocity;
-            if (env.done()) break;
-        }
+        Voice(out, env, n.velocity,
+              [&](std::size_t) { return lp.Process(0.6f * tri.Next(n.hz, sr) + 0.6f * sine.Next(n.hz, sr)); });
     };
 }
 
@@ -226,15 +236,12 @@ Instruments::Instrument Instruments::PluckBass() {
         Svf lp(Svf::Mode::LowPass);
         float sweep = 1;
         const float sweepFall = Fall(0.08f, sr);
-        for (std::size_t i = 0; i < out.size(); ++i) {
+        Voice(out, env, n.velocity, [&](std::size_t i) {
             if ((i & 7) == 0) lp.Set(220.0f + 2400.0f * sweep * (0.5f + 0.5f * n.velocity), 1.3f, sr);
             sweep *= sweepFall;
-            float s = lp.Process(0.5f * saw.Next(n.hz, sr) + 0.3f * sq.Next(n.hz * 1.003f, sr));
-            s = kx::dsp::SoftClip(s * 1.6f) * 0.7f + 0.45f * sub.Next(n.hz * 0.5f, sr);
-            const float e = env.Next();
-            out[i] += s * e * n.velocity;
-            if (env.done()) break;
-        }
+            const float s = lp.Process(0.5f * saw.Next(n.hz, sr) + 0.3f * sq.Next(n.hz * 1.003f, sr));
+            return kx::dsp::SoftClip(s * 1.6f) * 0.7f + 0.45f * sub.Next(n.hz * 0.5f, sr);
+        });
     };
 }
 
@@ -246,12 +253,10 @@ Instruments::Instrument Instruments::Pad() {
         const float up = std::exp2(9.0f / 1200.0f), down = std::exp2(-9.0f / 1200.0f);
         Svf lp(Svf::Mode::LowPass);
         lp.Set(1700, 0.7f, sr);
-        for (std::size_t i = 0; i < out.size(); ++i) {
+        Voice(out, env, n.velocity, [&](std::size_t) {
             const float s = a.Next(n.hz * up, sr) + b.Next(n.hz * down, sr) + 0.5f * c.Next(n.hz * 2.0f, sr);
-            const float e = env.Next();
-            out[i] += lp.Process(s) * 0.4f * e * n.velocity;
-            if (env.done()) break;
-        }
+            return lp.Process(s) * 0.4f;
+        });
     };
 }
 
@@ -267,7 +272,7 @@ Instruments::Instrument Instruments::Arp(float echoSeconds) {
         for (std::size_t i = 0; i < dry; ++i) {
             if ((i & 7) == 0) lp.Set(700.0f + 3800.0f * sweep, 1.2f, sr);
             sweep *= sweepFall;
-            const float a = std::min(1.0f, static_cast<float>(i) / (0.001f * sr));
+            const float a = FadeIn(i, 0.001f, sr);
             out[i] += lp.Process(0.6f * p.Next(n.hz, sr) + 0.3f * s.Next(n.hz * 1.004f, sr)) * amp * a * n.velocity;
             amp *= ampFall;
         }
@@ -301,11 +306,9 @@ Instruments::Instrument Instruments::Bell() {
         float car = 0, mod = 0, amp = 1, index = 1.6f + n.velocity;
         const float ampFall = Fall(0.45f, sr), indexFall = Fall(0.12f, sr);
         for (std::size_t i = 0; i < out.size(); ++i) {
-            car += n.hz / sr;
-            if (car >= 1) car -= 1;
-            mod += n.hz * 3.5f / sr;
-            if (mod >= 1) mod -= 1;
-            const float a = std::min(1.0f, static_cast<float>(i) / (0.001f * sr));
+            Advance(car, n.hz / sr);
+            Advance(mod, n.hz * 3.5f / sr);
+            const float a = FadeIn(i, 0.001f, sr);
             const float s = SinCycles(car + index * SinCycles(mod) / kx::dsp::kTwoPi) * 0.7f + 0.3f * SinCycles(car);
             out[i] += s * amp * a * n.velocity;
             amp *= ampFall;
@@ -320,11 +323,9 @@ Instruments::Instrument Instruments::Mallet() {
         float p1 = 0, p4 = 0, amp = 1, over = 0.5f;
         const float ampFall = Fall(0.22f, sr), overFall = Fall(0.03f, sr);
         for (std::size_t i = 0; i < out.size(); ++i) {
-            p1 += n.hz / sr;
-            if (p1 >= 1) p1 -= 1;
-            p4 += n.hz * 3.93f / sr;
-            if (p4 >= 1) p4 -= 1;
-            const float a = std::min(1.0f, static_cast<float>(i) / (0.0015f * sr));
+            Advance(p1, n.hz / sr);
+            Advance(p4, n.hz * 3.93f / sr);
+            const float a = FadeIn(i, 0.0015f, sr);
             out[i] += (SinCycles(p1) + over * SinCycles(p4)) * amp * a * n.velocity;
             amp *= ampFall;
             over *= overFall;

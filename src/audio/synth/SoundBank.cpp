@@ -57,15 +57,27 @@ constexpr std::array<std::string_view, 39> kNames = {
     "shot_g4",   "shot_g5",  "shot_g6",  "shot_g7",   "shot_g8",    "shot_g9",   "shot_g10",   "shot_g11",
     "shot_g12",  "shot_g13", "shot_g14", "shot_g15",  "shot_g16",   "theme_menu", "theme_run"};
 
+// The shots follow the cues in kNames, the themes follow the shots.
+constexpr std::size_t kFirstShot = kCues.size();
+static_assert(kFirstShot + SoundBank::kShotCount + 2 == kNames.size());
+static_assert([] {
+    for (std::size_t i = 0; i < kCues.size(); ++i)
+        if (kCues[i].name != kNames[i]) return false;
+    return true;
+}(), "kNames must list the cues in the order of kCues");
+
+std::string_view ShotNameView(int index) { return kNames[kFirstShot + static_cast<std::size_t>(index)]; }
+
 int ShotIndex(std::string_view name) {
     for (int i = 0; i < SoundBank::kShotCount; ++i)
-        if (name == kNames[kCues.size() + static_cast<std::size_t>(i)]) return i;
+        if (name == ShotNameView(i)) return i;
     return -1;
 }
 
+Themes::Kind ThemeKind(std::string_view name) { return name == "theme_menu" ? Themes::Kind::Menu : Themes::Kind::Run; }
+
 std::shared_ptr<kx::AudioClip> MakeTheme(std::string_view name) {
-    const Themes::Kind kind = name == "theme_menu" ? Themes::Kind::Menu : Themes::Kind::Run;
-    kx::dsp::SampleBuffer loop = Themes::Make(kind);
+    kx::dsp::SampleBuffer loop = Themes::Make(ThemeKind(name));
     std::string error;
     auto clip = loop.ToClip(std::string(name), error);
     if (!clip) kx::Logger::Error("sound '" + std::string(name) + "': " + error);
@@ -80,7 +92,7 @@ bool SoundBank::IsTheme(std::string_view name) { return name == "theme_menu" || 
 
 std::string SoundBank::ShotName(int index) {
     if (index < 0 || index >= kShotCount) return {};
-    return std::string(kNames[kCues.size() + static_cast<std::size_t>(index)]);
+    return std::string(ShotNameView(index));
 }
 
 std::shared_ptr<kx::AudioClip> SoundBank::Make(std::string_view name) {
@@ -104,7 +116,7 @@ void SoundBank::Build(bool themesInBackground) {
     for (std::size_t i = 0; i < kNames.size(); ++i) {
         const std::string_view name = kNames[i];
         if (!IsTheme(name) || !themesInBackground) continue;
-        const Themes::Kind kind = name == "theme_menu" ? Themes::Kind::Menu : Themes::Kind::Run;
+        const Themes::Kind kind = ThemeKind(name);
         std::string error;
         clips_[i] = kx::AudioClip::CreateDeferred(std::string(name), 2, Themes::kRate, Themes::Frames(kind), error);
         themes.emplace_back(i, kind);
@@ -140,7 +152,7 @@ std::shared_ptr<kx::AudioClip> SoundBank::Get(std::string_view name) const {
 
 std::shared_ptr<kx::AudioClip> SoundBank::Shot(int index) const {
     if (index < 0 || index >= kShotCount || clips_.empty()) return nullptr;
-    return clips_[kCues.size() + static_cast<std::size_t>(index)];
+    return clips_[kFirstShot + static_cast<std::size_t>(index)];
 }
 
 bool SoundBank::themesReady() const {

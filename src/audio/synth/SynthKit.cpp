@@ -20,7 +20,6 @@ using kx::dsp::Oscillator;
 using kx::dsp::SampleBuffer;
 using kx::dsp::Svf;
 
-
 void SynthKit::AddTone(SampleBuffer& out, const Tone& tone) {
     const float sr = static_cast<float>(out.sampleRate());
     const float gate = tone.gate > 0 ? tone.gate : tone.attack + tone.decay;
@@ -108,52 +107,23 @@ void SynthKit::AddNoise(SampleBuffer& out, const NoiseHit& hit) {
 }
 
 void SynthKit::AddBell(SampleBuffer& out, double at, float hz, float decay, float gain, float bright) {
-    Tone t;
-    t.at = at;
-    t.hz = hz;
-    t.attack = 0.001f;
-    t.decay = 0;
-    t.sustain = 1;
-    t.gate = 0.001f;
-    t.release = decay;
-    t.fmRatio = 3.5f;
-    t.fmIndex = 2.2f * bright;
-    t.fmDecay = decay * 0.18f;
-    t.gain = gain * 0.8f;
-    AddTone(out, t);
+    AddTone(out, {.at = at, .hz = hz,
+                  .attack = 0.001f, .decay = 0, .sustain = 1, .release = decay, .gate = 0.001f, .gain = gain * 0.8f,
+                  .fmRatio = 3.5f, .fmIndex = 2.2f * bright, .fmDecay = decay * 0.18f});
     // The bar's fundamental and a soft upper partial ring longer than the strike.
-    Tone body = t;
-    body.fmRatio = 0;
-    body.hz = hz;
-    body.gain = gain * 0.35f;
-    AddTone(out, body);
-    Tone partial = body;
-    partial.hz = hz * 2.76f;
-    partial.release = decay * 0.35f;
-    partial.gain = gain * 0.12f * bright;
-    AddTone(out, partial);
+    AddTone(out, {.at = at, .hz = hz,
+                  .attack = 0.001f, .decay = 0, .sustain = 1, .release = decay, .gate = 0.001f, .gain = gain * 0.35f});
+    AddTone(out, {.at = at, .hz = hz * 2.76f,
+                  .attack = 0.001f, .decay = 0, .sustain = 1, .release = decay * 0.35f, .gate = 0.001f,
+                  .gain = gain * 0.12f * bright});
 }
 
 void SynthKit::AddPluck(SampleBuffer& out, double at, float hz, float decay, float gain) {
-    Tone t;
-    t.at = at;
-    t.hz = hz * 1.5f;
-    t.hzEnd = hz;
-    t.glide = 0.004f;
-    t.drop = true;
-    t.attack = 0.0008f;
-    t.decay = 0;
-    t.sustain = 1;
-    t.gate = 0.001f;
-    t.release = decay;
-    t.gain = gain;
-    AddTone(out, t);
-    Tone oct = t;
-    oct.hz = hz * 3.0f;
-    oct.hzEnd = hz * 2.0f;
-    oct.release = decay * 0.4f;
-    oct.gain = gain * 0.25f;
-    AddTone(out, oct);
+    AddTone(out, {.at = at, .hz = hz * 1.5f, .hzEnd = hz, .glide = 0.004f, .drop = true,
+                  .attack = 0.0008f, .decay = 0, .sustain = 1, .release = decay, .gate = 0.001f, .gain = gain});
+    AddTone(out, {.at = at, .hz = hz * 3.0f, .hzEnd = hz * 2.0f, .glide = 0.004f, .drop = true,
+                  .attack = 0.0008f, .decay = 0, .sustain = 1, .release = decay * 0.4f, .gate = 0.001f,
+                  .gain = gain * 0.25f});
 }
 
 void SynthKit::Room(SampleBuffer& buffer, float size, float damping, float wet) {

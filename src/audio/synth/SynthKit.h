@@ -22,6 +22,7 @@ public:
     static constexpr int kRate = 44100;
     using Wave = kx::dsp::Oscillator::Wave;
 
+    // The recipes fill these with designated initializers, which must follow the member order.
     struct Tone {
         double at = 0;
         float hz = 440;
@@ -40,15 +41,24 @@ public:
         float lowpassEnd = 0;     // 0: no sweep
         float lowpassTime = 0.1f;
         float q = 0.7f;
+
+        // This tone `ratio` times higher, its glide's end too: a layer an octave under or a fifth over it.
+        constexpr Tone Transposed(float ratio) const {
+            Tone t = *this;
+            t.hz *= ratio;
+            t.hzEnd *= ratio;
+            return t;
+        }
     };
+    // Its band (filter and sweep) first, then its envelope, as a Tone gives its pitch first.
     struct NoiseHit {
         double at = 0;
-        float attack = 0.0005f;
-        float hold = 0;           // seconds at full level before the decay
-        float decay = 0.05f;      // 60 dB fall
         kx::dsp::Svf::Mode mode = kx::dsp::Svf::Mode::BandPass;
         float hz = 2000, hzEnd = 0, sweep = 0.1f;
         float q = 0.8f;
+        float attack = 0.0005f;
+        float hold = 0;           // seconds at full level before the decay
+        float decay = 0.05f;      // 60 dB fall
         float gain = 1;
         bool pink = false;
         std::uint32_t seed = 7;

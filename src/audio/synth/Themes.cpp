@@ -39,6 +39,17 @@ void Chord(Sequencer& s, int track, double step, double length, const std::vecto
     for (float n : notes) s.Note(track, step, length, n, velocity);
 }
 
+// One hit of a drum pattern: its step within the bar, velocity and drum.
+struct Hit {
+    double step;
+    float velocity;
+    D drum;
+};
+
+void Hits(Sequencer& s, int track, double barStart, std::initializer_list<Hit> hits) {
+    for (const Hit& h : hits) s.Note(track, barStart + h.step, 1, 60, h.velocity, h.drum);
+}
+
 // Dry mix plus a reverb of the send bus. The reverb first runs over the end of the loop so that
 // its state at the start is the one it has at the end: no seam. It runs on its own thread while
 // the dry mix is equalised (the reverb stays out of the equaliser: it is dark enough).
@@ -111,12 +122,11 @@ SampleBuffer Menu(int threads) {
     for (int b = 0; b < kBars; ++b) {
         const Bar& bar = *bars[b];
         const double o = b * 16.0;
+        Chord(s, keys, o + 0, 6, bar.chord, 0.85f);
         if (bar.resolve.empty()) {
-            Chord(s, keys, o + 0, 6, bar.chord, 0.85f);
             Chord(s, keys, o + 6, 4, bar.chord, 0.6f);
             Chord(s, keys, o + 10, 6, bar.chord, 0.7f);
         } else {
-            Chord(s, keys, o + 0, 6, bar.chord, 0.85f);
             Chord(s, keys, o + 6, 2, bar.chord, 0.6f);
             Chord(s, keys, o + 8, 8, bar.resolve, 0.75f);
         }
@@ -125,18 +135,12 @@ SampleBuffer Menu(int threads) {
         s.Note(bass, o + 8, 4, bar.root, 0.85f);
         s.Note(bass, o + 14, 2, bar.root + 12, 0.6f);
         // Kit: kick on 1 and the and-of-3, rim on 2 and 4, shaker eighths; hats in the second half.
-        s.Note(drums, o + 0, 1, 60, 0.9f, D::Kick);
-        s.Note(drums, o + 10, 1, 60, 0.7f, D::Kick);
-        s.Note(drums, o + 4, 1, 60, 0.7f, D::Rim);
-        s.Note(drums, o + 12, 1, 60, 0.75f, D::Rim);
+        Hits(s, drums, o, {{0, 0.9f, D::Kick}, {10, 0.7f, D::Kick}, {4, 0.7f, D::Rim}, {12, 0.75f, D::Rim}});
         for (int k = 0; k < 8; ++k) s.Note(shaker, o + 2 * k, 1, 60, k % 2 ? 0.8f : 0.45f, D::Shaker);
         if (b >= 8)
             for (int k = 0; k < 16; k += 2) s.Note(drums, o + k + 1, 1, 60, 0.3f, D::ClosedHat);
-        if (b == 15) {  // a little fill back to the top
-            s.Note(drums, o + 13, 1, 60, 0.5f, D::Snare);
-            s.Note(drums, o + 14, 1, 60, 0.6f, D::Snare);
-            s.Note(drums, o + 15, 1, 60, 0.75f, D::Snare);
-        }
+        if (b == 15)  // a little fill back to the top
+            Hits(s, drums, o, {{13, 0.5f, D::Snare}, {14, 0.6f, D::Snare}, {15, 0.75f, D::Snare}});
     }
     // The tune, F major pentatonic, on the bell: phrase A (bars 5-8, 13-16), phrase B (9-12).
     auto phraseA = [&](int bar) {
@@ -195,8 +199,7 @@ SampleBuffer Run(int threads) {
         }
         for (int k = 0; k < 16; ++k) s.Note(arp, o + k, 1, bar.arp[kArpOrder[k]], k % 4 == 0 ? 0.9f : 0.6f);
         for (int k = 0; k < 4; ++k) s.Note(drums, o + 4 * k, 1, 60, 0.95f, D::Kick);
-        s.Note(drums, o + 4, 1, 60, 0.85f, D::Clap);
-        s.Note(drums, o + 12, 1, 60, 0.9f, D::Clap);
+        Hits(s, drums, o, {{4, 0.85f, D::Clap}, {12, 0.9f, D::Clap}});
         for (int k = 0; k < 4; ++k) s.Note(hats, o + 4 * k + 2, 1, 60, 0.85f, b % 2 && k == 3 ? D::OpenHat : D::ClosedHat);
         if (b >= 4)
             for (int k = 0; k < 16; k += 2) s.Note(hats, o + k + 1, 1, 60, 0.3f, D::ClosedHat);

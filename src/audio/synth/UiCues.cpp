@@ -19,42 +19,29 @@ constexpr float C5 = 72, D5 = 74, E5 = 76, F5 = 77, G5 = 79, A5 = 81, B5 = 83, C
 
 // A short sine "tock": the body of every tap sound.
 void Tock(SampleBuffer& b, double at, float hz, float decay, float gain) {
-    Tone t;
-    t.at = at;
-    t.hz = hz * 1.6f;
-    t.hzEnd = hz;
-    t.glide = 0.006f;
-    t.drop = true;
-    t.attack = 0.0005f;
-    t.decay = 0;
-    t.sustain = 1;
-    t.gate = 0.002f;
-    t.release = decay;
-    t.gain = gain;
-    SynthKit::AddTone(b, t);
+    SynthKit::AddTone(b, {.at = at, .hz = hz * 1.6f, .hzEnd = hz, .glide = 0.006f, .drop = true,
+                          .attack = 0.0005f, .decay = 0, .sustain = 1, .release = decay, .gate = 0.002f, .gain = gain});
+}
+
+// The pop-ups: a swoop with a triangle an octave under it, and a breath of air swept the same way.
+SampleBuffer Swoop(const Tone& swoop, const NoiseHit& air) {
+    SampleBuffer b = SynthKit::Mono(0.32);
+    SynthKit::AddTone(b, swoop);
+    Tone under = swoop.Transposed(0.5f);
+    under.wave = Wave::Triangle;
+    under.gain = 0.25f;
+    SynthKit::AddTone(b, under);
+    SynthKit::AddNoise(b, air);
+    return b;
 }
 }  // namespace
 
 SampleBuffer UiCues::ButtonClick() {
     SampleBuffer b = SynthKit::Mono(0.12);
     Tock(b, 0, 1050, 0.055f, 0.8f);
-    Tone body;
-    body.hz = 525;
-    body.wave = Wave::Triangle;
-    body.attack = 0.001f;
-    body.decay = 0;
-    body.sustain = 1;
-    body.gate = 0.002f;
-    body.release = 0.04f;
-    body.gain = 0.35f;
-    SynthKit::AddTone(b, body);
-    NoiseHit tick;
-    tick.hz = 4200;
-    tick.q = 1.2f;
-    tick.decay = 0.008f;
-    tick.gain = 0.22f;
-    tick.seed = 11;
-    SynthKit::AddNoise(b, tick);
+    SynthKit::AddTone(b, {.hz = 525, .wave = Wave::Triangle,
+                          .attack = 0.001f, .decay = 0, .sustain = 1, .release = 0.04f, .gate = 0.002f, .gain = 0.35f});
+    SynthKit::AddNoise(b, {.hz = 4200, .q = 1.2f, .decay = 0.008f, .gain = 0.22f, .seed = 11});
     return b;
 }
 
@@ -62,132 +49,45 @@ SampleBuffer UiCues::Slider() {
     SampleBuffer b = SynthKit::Mono(0.08);
     Tock(b, 0, 1900, 0.028f, 0.7f);
     Tock(b, 0, 950, 0.02f, 0.3f);
-    NoiseHit tick;
-    tick.mode = Mode::HighPass;
-    tick.hz = 6000;
-    tick.decay = 0.005f;
-    tick.gain = 0.18f;
-    tick.seed = 12;
-    SynthKit::AddNoise(b, tick);
+    SynthKit::AddNoise(b, {.mode = Mode::HighPass, .hz = 6000, .decay = 0.005f, .gain = 0.18f, .seed = 12});
     return b;
 }
 
 SampleBuffer UiCues::PlayButton() {
     SampleBuffer b = SynthKit::Mono(0.7);
-    Tone pop;
-    pop.hz = 280;
-    pop.hzEnd = 820;
-    pop.glide = 0.045f;
-    pop.attack = 0.001f;
-    pop.decay = 0.05f;
-    pop.release = 0.04f;
-    pop.gain = 0.55f;
-    SynthKit::AddTone(b, pop);
+    SynthKit::AddTone(b, {.hz = 280, .hzEnd = 820, .glide = 0.045f,
+                          .attack = 0.001f, .decay = 0.05f, .release = 0.04f, .gain = 0.55f});
     SynthKit::AddBell(b, 0.035, MidiToHz(G5), 0.35f, 0.45f, 0.7f);
     SynthKit::AddBell(b, 0.115, MidiToHz(C6), 0.5f, 0.55f, 0.8f);
     SynthKit::AddPluck(b, 0.115, MidiToHz(C5), 0.25f, 0.3f);
-    NoiseHit sparkle;
-    sparkle.at = 0.11;
-    sparkle.mode = Mode::HighPass;
-    sparkle.hz = 7500;
-    sparkle.attack = 0.01f;
-    sparkle.decay = 0.2f;
-    sparkle.gain = 0.06f;
-    sparkle.seed = 13;
-    SynthKit::AddNoise(b, sparkle);
+    SynthKit::AddNoise(b, {.at = 0.11, .mode = Mode::HighPass, .hz = 7500,
+                           .attack = 0.01f, .decay = 0.2f, .gain = 0.06f, .seed = 13});
     SynthKit::Room(b, 0.35f, 0.5f, 0.18f);
     return b;
 }
 
 SampleBuffer UiCues::PopUpUp() {
-    SampleBuffer b = SynthKit::Mono(0.32);
-    Tone swoop;
-    swoop.hz = 360;
-    swoop.hzEnd = 1150;
-    swoop.glide = 0.12f;
-    swoop.attack = 0.004f;
-    swoop.decay = 0.06f;
-    swoop.sustain = 0.7f;
-    swoop.gate = 0.1f;
-    swoop.release = 0.1f;
-    swoop.gain = 0.7f;
-    SynthKit::AddTone(b, swoop);
-    Tone under = swoop;
-    under.hz *= 0.5f;
-    under.hzEnd *= 0.5f;
-    under.wave = Wave::Triangle;
-    under.gain = 0.25f;
-    SynthKit::AddTone(b, under);
-    NoiseHit air;
-    air.hz = 1500;
-    air.hzEnd = 5500;
-    air.sweep = 0.15f;
-    air.q = 1.5f;
-    air.attack = 0.03f;
-    air.decay = 0.14f;
-    air.gain = 0.1f;
-    air.seed = 14;
-    SynthKit::AddNoise(b, air);
-    return b;
+    return Swoop({.hz = 360, .hzEnd = 1150, .glide = 0.12f,
+                  .attack = 0.004f, .decay = 0.06f, .sustain = 0.7f, .release = 0.1f, .gate = 0.1f, .gain = 0.7f},
+                 {.hz = 1500, .hzEnd = 5500, .sweep = 0.15f, .q = 1.5f,
+                  .attack = 0.03f, .decay = 0.14f, .gain = 0.1f, .seed = 14});
 }
 
 SampleBuffer UiCues::PopUpDown() {
-    SampleBuffer b = SynthKit::Mono(0.32);
-    Tone swoop;
-    swoop.hz = 1000;
-    swoop.hzEnd = 320;
-    swoop.glide = 0.13f;
-    swoop.attack = 0.004f;
-    swoop.decay = 0.06f;
-    swoop.sustain = 0.65f;
-    swoop.gate = 0.1f;
-    swoop.release = 0.1f;
-    swoop.gain = 0.7f;
-    SynthKit::AddTone(b, swoop);
-    Tone under = swoop;
-    under.hz *= 0.5f;
-    under.hzEnd *= 0.5f;
-    under.wave = Wave::Triangle;
-    under.gain = 0.25f;
-    SynthKit::AddTone(b, under);
-    NoiseHit air;
-    air.hz = 4500;
-    air.hzEnd = 1200;
-    air.sweep = 0.15f;
-    air.q = 1.5f;
-    air.attack = 0.02f;
-    air.decay = 0.13f;
-    air.gain = 0.1f;
-    air.seed = 15;
-    SynthKit::AddNoise(b, air);
-    return b;
+    return Swoop({.hz = 1000, .hzEnd = 320, .glide = 0.13f,
+                  .attack = 0.004f, .decay = 0.06f, .sustain = 0.65f, .release = 0.1f, .gate = 0.1f, .gain = 0.7f},
+                 {.hz = 4500, .hzEnd = 1200, .sweep = 0.15f, .q = 1.5f,
+                  .attack = 0.02f, .decay = 0.13f, .gain = 0.1f, .seed = 15});
 }
 
 SampleBuffer UiCues::Buy() {
     SampleBuffer b = SynthKit::Mono(0.8);
-    Tone drawer;
-    drawer.hz = 210;
-    drawer.hzEnd = 120;
-    drawer.glide = 0.02f;
-    drawer.drop = true;
-    drawer.attack = 0.001f;
-    drawer.release = 0.07f;
-    drawer.decay = 0;
-    drawer.sustain = 1;
-    drawer.gate = 0.002f;
-    drawer.gain = 0.5f;
-    SynthKit::AddTone(b, drawer);
+    SynthKit::AddTone(b, {.hz = 210, .hzEnd = 120, .glide = 0.02f, .drop = true,
+                          .attack = 0.001f, .decay = 0, .sustain = 1, .release = 0.07f, .gate = 0.002f, .gain = 0.5f});
     SynthKit::AddBell(b, 0.0, MidiToHz(G6), 0.35f, 0.45f);
     SynthKit::AddBell(b, 0.075, MidiToHz(C7), 0.6f, 0.55f);
-    NoiseHit shimmer;
-    shimmer.at = 0.07;
-    shimmer.mode = Mode::HighPass;
-    shimmer.hz = 8000;
-    shimmer.attack = 0.002f;
-    shimmer.decay = 0.3f;
-    shimmer.gain = 0.08f;
-    shimmer.seed = 16;
-    SynthKit::AddNoise(b, shimmer);
+    SynthKit::AddNoise(b, {.at = 0.07, .mode = Mode::HighPass, .hz = 8000,
+                           .attack = 0.002f, .decay = 0.3f, .gain = 0.08f, .seed = 16});
     SynthKit::Room(b, 0.3f, 0.4f, 0.15f);
     return b;
 }
@@ -197,22 +97,12 @@ SampleBuffer UiCues::LevelDefeat() {
     SampleBuffer b = SynthKit::Mono(1.6);
     const float notes[4] = {G4, Fs4, F4, E4};
     for (int i = 0; i < 4; ++i) {
-        Tone t;
-        t.at = 0.26 * i;
-        t.hz = MidiToHz(notes[i]);
-        t.wave = Wave::Saw;
-        t.detuneCents = 7;
-        t.attack = 0.02f;
-        t.decay = 0.1f;
-        t.sustain = 0.7f;
-        t.gate = i < 3 ? 0.2f : 0.6f;
-        t.release = i < 3 ? 0.06f : 0.25f;
-        t.lowpass = 500;
-        t.lowpassEnd = 1700;
-        t.lowpassTime = 0.09f;
-        t.q = 2.0f;
-        t.gain = 0.45f;
-        if (i == 3) {
+        Tone t{.at = 0.26 * i, .hz = MidiToHz(notes[i]), .wave = Wave::Saw,
+               .attack = 0.02f, .decay = 0.1f, .sustain = 0.7f, .release = 0.06f, .gate = 0.2f, .gain = 0.45f,
+               .detuneCents = 7, .lowpass = 500, .lowpassEnd = 1700, .lowpassTime = 0.09f, .q = 2.0f};
+        if (i == 3) {  // the "waaah": held, and wavering
+            t.release = 0.25f;
+            t.gate = 0.6f;
             t.vibratoCents = 30;
             t.vibratoHz = 5;
             t.vibratoDelay = 0.15f;
@@ -225,77 +115,36 @@ SampleBuffer UiCues::LevelDefeat() {
 
 SampleBuffer UiCues::LevelWin() {
     SampleBuffer b = SynthKit::Mono(2.0);
-    const float arp[4] = {C5, E5, G5, C6};
+    const float chord[4] = {C5, E5, G5, C6};
     for (int i = 0; i < 4; ++i) {
-        Tone t;
-        t.at = 0.085 * i;
-        t.hz = MidiToHz(arp[i]);
-        t.wave = Wave::Square;
-        t.attack = 0.002f;
-        t.decay = 0.12f;
-        t.sustain = 0.3f;
-        t.gate = 0.08f;
-        t.release = 0.1f;
-        t.lowpass = 3200;
-        t.lowpassEnd = 1400;
-        t.lowpassTime = 0.1f;
-        t.gain = 0.22f;
-        SynthKit::AddTone(b, t);
-        SynthKit::AddBell(b, 0.085 * i, MidiToHz(arp[i] + 12), 0.3f, 0.18f, 0.6f);
+        SynthKit::AddTone(b, {.at = 0.085 * i, .hz = MidiToHz(chord[i]), .wave = Wave::Square,
+                              .attack = 0.002f, .decay = 0.12f, .sustain = 0.3f, .release = 0.1f, .gate = 0.08f,
+                              .gain = 0.22f, .lowpass = 3200, .lowpassEnd = 1400, .lowpassTime = 0.1f});
+        SynthKit::AddBell(b, 0.085 * i, MidiToHz(chord[i] + 12), 0.3f, 0.18f, 0.6f);
     }
     // The held chord, warm and a little detuned, with the top bell ringing over it.
-    const float chord[4] = {C5, E5, G5, C6};
     for (float n : chord) {
-        Tone t;
-        t.at = 0.34;
-        t.hz = MidiToHz(n);
-        t.wave = Wave::Saw;
-        t.detuneCents = 9;
-        t.attack = 0.01f;
-        t.decay = 0.3f;
-        t.sustain = 0.55f;
-        t.gate = 0.7f;
-        t.release = 0.45f;
-        t.lowpass = 2600;
-        t.lowpassEnd = 1100;
-        t.lowpassTime = 0.6f;
-        t.vibratoCents = 8;
-        t.vibratoDelay = 0.25f;
-        t.gain = 0.16f;
-        SynthKit::AddTone(b, t);
+        SynthKit::AddTone(b, {.at = 0.34, .hz = MidiToHz(n), .wave = Wave::Saw,
+                              .attack = 0.01f, .decay = 0.3f, .sustain = 0.55f, .release = 0.45f, .gate = 0.7f,
+                              .gain = 0.16f, .detuneCents = 9, .vibratoCents = 8, .vibratoDelay = 0.25f,
+                              .lowpass = 2600, .lowpassEnd = 1100, .lowpassTime = 0.6f});
     }
     SynthKit::AddBell(b, 0.34, MidiToHz(C7), 0.9f, 0.3f);
     SynthKit::AddBell(b, 0.42, MidiToHz(G6), 0.8f, 0.2f);
-    NoiseHit shimmer;
-    shimmer.at = 0.34;
-    shimmer.mode = Mode::HighPass;
-    shimmer.hz = 7000;
-    shimmer.attack = 0.05f;
-    shimmer.hold = 0.2f;
-    shimmer.decay = 0.6f;
-    shimmer.gain = 0.04f;
-    shimmer.seed = 17;
-    SynthKit::AddNoise(b, shimmer);
+    SynthKit::AddNoise(b, {.at = 0.34, .mode = Mode::HighPass, .hz = 7000,
+                           .attack = 0.05f, .hold = 0.2f, .decay = 0.6f, .gain = 0.04f, .seed = 17});
     SynthKit::Room(b, 0.55f, 0.5f, 0.25f);
     return b;
 }
 
 SampleBuffer UiCues::AlertCount() {
     SampleBuffer b = SynthKit::Mono(0.25);
-    Tone beep;
-    beep.hz = MidiToHz(A5);
-    beep.wave = Wave::Square;
-    beep.attack = 0.003f;
-    beep.decay = 0.05f;
-    beep.sustain = 0.6f;
-    beep.gate = 0.11f;
-    beep.release = 0.05f;
-    beep.lowpass = 2600;
-    beep.gain = 0.45f;
+    const Tone beep{.hz = MidiToHz(A5), .wave = Wave::Square,
+                    .attack = 0.003f, .decay = 0.05f, .sustain = 0.6f, .release = 0.05f, .gate = 0.11f, .gain = 0.45f,
+                    .lowpass = 2600};
     SynthKit::AddTone(b, beep);
-    Tone top = beep;
+    Tone top = beep.Transposed(2);
     top.wave = Wave::Sine;
-    top.hz *= 2;
     top.lowpass = 0;
     top.gain = 0.25f;
     SynthKit::AddTone(b, top);
@@ -309,43 +158,18 @@ SampleBuffer UiCues::BestScore() {
         SynthKit::AddBell(b, 0.06 * i, MidiToHz(run[i]), 0.5f + 0.1f * i, 0.32f);
         SynthKit::AddPluck(b, 0.06 * i, MidiToHz(run[i] - 12), 0.18f, 0.18f);
     }
-    Tone rise;
-    rise.hz = 400;
-    rise.hzEnd = 1600;
-    rise.glide = 0.36f;
-    rise.wave = Wave::Triangle;
-    rise.attack = 0.15f;
-    rise.decay = 0.1f;
-    rise.sustain = 0.5f;
-    rise.gate = 0.36f;
-    rise.release = 0.2f;
-    rise.gain = 0.1f;
-    SynthKit::AddTone(b, rise);
+    // A rising sweep under the run, into the chord.
+    SynthKit::AddTone(b, {.hz = 400, .hzEnd = 1600, .glide = 0.36f, .wave = Wave::Triangle,
+                          .attack = 0.15f, .decay = 0.1f, .sustain = 0.5f, .release = 0.2f, .gate = 0.36f,
+                          .gain = 0.1f});
     const float chord[3] = {C6, E6, G6};
     for (float n : chord) {
-        Tone t;
-        t.at = 0.36;
-        t.hz = MidiToHz(n);
-        t.wave = Wave::Triangle;
-        t.attack = 0.02f;
-        t.decay = 0.4f;
-        t.sustain = 0.4f;
-        t.gate = 0.5f;
-        t.release = 0.5f;
-        t.vibratoCents = 10;
-        t.gain = 0.14f;
-        SynthKit::AddTone(b, t);
+        SynthKit::AddTone(b, {.at = 0.36, .hz = MidiToHz(n), .wave = Wave::Triangle,
+                              .attack = 0.02f, .decay = 0.4f, .sustain = 0.4f, .release = 0.5f, .gate = 0.5f,
+                              .gain = 0.14f, .vibratoCents = 10});
     }
-    NoiseHit shimmer;
-    shimmer.at = 0.3;
-    shimmer.mode = Mode::HighPass;
-    shimmer.hz = 8000;
-    shimmer.attack = 0.05f;
-    shimmer.hold = 0.2f;
-    shimmer.decay = 0.7f;
-    shimmer.gain = 0.05f;
-    shimmer.seed = 18;
-    SynthKit::AddNoise(b, shimmer);
+    SynthKit::AddNoise(b, {.at = 0.3, .mode = Mode::HighPass, .hz = 8000,
+                           .attack = 0.05f, .hold = 0.2f, .decay = 0.7f, .gain = 0.05f, .seed = 18});
     SynthKit::Room(b, 0.6f, 0.45f, 0.28f);
     return b;
 }
@@ -353,46 +177,13 @@ SampleBuffer UiCues::BestScore() {
 SampleBuffer UiCues::ChestOpen() {
     SampleBuffer b = SynthKit::Mono(1.6);
     // The lid: a wooden knock and thump.
-    Tone thump;
-    thump.hz = 160;
-    thump.hzEnd = 70;
-    thump.glide = 0.03f;
-    thump.drop = true;
-    thump.attack = 0.001f;
-    thump.decay = 0;
-    thump.sustain = 1;
-    thump.gate = 0.005f;
-    thump.release = 0.18f;
-    thump.gain = 0.7f;
-    SynthKit::AddTone(b, thump);
-    NoiseHit knock;
-    knock.mode = Mode::LowPass;
-    knock.hz = 1400;
-    knock.decay = 0.07f;
-    knock.gain = 0.5f;
-    knock.seed = 19;
-    SynthKit::AddNoise(b, knock);
-    NoiseHit wood;
-    wood.hz = 650;
-    wood.q = 4;
-    wood.decay = 0.09f;
-    wood.gain = 0.3f;
-    wood.seed = 20;
-    SynthKit::AddNoise(b, wood);
+    SynthKit::AddTone(b, {.hz = 160, .hzEnd = 70, .glide = 0.03f, .drop = true,
+                          .attack = 0.001f, .decay = 0, .sustain = 1, .release = 0.18f, .gate = 0.005f, .gain = 0.7f});
+    SynthKit::AddNoise(b, {.mode = Mode::LowPass, .hz = 1400, .decay = 0.07f, .gain = 0.5f, .seed = 19});
+    SynthKit::AddNoise(b, {.hz = 650, .q = 4, .decay = 0.09f, .gain = 0.3f, .seed = 20});
     // The magic: a rising whoosh and a bright arpeggio.
-    NoiseHit whoosh;
-    whoosh.at = 0.06;
-    whoosh.hz = 700;
-    whoosh.hzEnd = 6500;
-    whoosh.sweep = 0.45f;
-    whoosh.q = 2.0f;
-    whoosh.attack = 0.15f;
-    whoosh.hold = 0.1f;
-    whoosh.decay = 0.3f;
-    whoosh.gain = 0.18f;
-    whoosh.pink = true;
-    whoosh.seed = 21;
-    SynthKit::AddNoise(b, whoosh);
+    SynthKit::AddNoise(b, {.at = 0.06, .hz = 700, .hzEnd = 6500, .sweep = 0.45f, .q = 2.0f,
+                           .attack = 0.15f, .hold = 0.1f, .decay = 0.3f, .gain = 0.18f, .pink = true, .seed = 21});
     const float arp[5] = {C6, E6, G6, C7, E7};
     for (int i = 0; i < 5; ++i) SynthKit::AddBell(b, 0.16 + 0.055 * i, MidiToHz(arp[i]), 0.6f, 0.28f);
     SynthKit::Room(b, 0.6f, 0.45f, 0.25f);
@@ -401,30 +192,13 @@ SampleBuffer UiCues::ChestOpen() {
 
 SampleBuffer UiCues::Defeat() {
     SampleBuffer b = SynthKit::Mono(1.0);
-    Tone bwomp;
-    bwomp.hz = MidiToHz(E4);
-    bwomp.hzEnd = MidiToHz(C4 - 5);
-    bwomp.glide = 0.5f;
-    bwomp.wave = Wave::Saw;
-    bwomp.detuneCents = 10;
-    bwomp.attack = 0.01f;
-    bwomp.decay = 0.2f;
-    bwomp.sustain = 0.6f;
-    bwomp.gate = 0.45f;
-    bwomp.release = 0.2f;
-    bwomp.lowpass = 1500;
-    bwomp.lowpassEnd = 350;
-    bwomp.lowpassTime = 0.55f;
-    bwomp.q = 1.5f;
-    bwomp.vibratoCents = 25;
-    bwomp.vibratoHz = 4.5f;
-    bwomp.vibratoDelay = 0.1f;
-    bwomp.gain = 0.55f;
+    const Tone bwomp{.hz = MidiToHz(E4), .hzEnd = MidiToHz(C4 - 5), .glide = 0.5f, .wave = Wave::Saw,
+                     .attack = 0.01f, .decay = 0.2f, .sustain = 0.6f, .release = 0.2f, .gate = 0.45f, .gain = 0.55f,
+                     .detuneCents = 10, .vibratoCents = 25, .vibratoHz = 4.5f, .vibratoDelay = 0.1f,
+                     .lowpass = 1500, .lowpassEnd = 350, .lowpassTime = 0.55f, .q = 1.5f};
     SynthKit::AddTone(b, bwomp);
-    Tone sub = bwomp;
+    Tone sub = bwomp.Transposed(0.5f);
     sub.wave = Wave::Sine;
-    sub.hz *= 0.5f;
-    sub.hzEnd *= 0.5f;
     sub.lowpass = 0;
     sub.detuneCents = 0;
     sub.gain = 0.35f;
@@ -436,12 +210,7 @@ SampleBuffer UiCues::Defeat() {
 SampleBuffer UiCues::StarDrop() {
     SampleBuffer b = SynthKit::Mono(0.8);
     Tock(b, 0, 240, 0.08f, 0.55f);
-    NoiseHit tick;
-    tick.hz = 3500;
-    tick.decay = 0.012f;
-    tick.gain = 0.2f;
-    tick.seed = 22;
-    SynthKit::AddNoise(b, tick);
+    SynthKit::AddNoise(b, {.hz = 3500, .decay = 0.012f, .gain = 0.2f, .seed = 22});
     SynthKit::AddBell(b, 0.01, MidiToHz(A5 + 7), 0.45f, 0.45f);
     SynthKit::AddBell(b, 0.01, MidiToHz(E6), 0.35f, 0.2f, 0.5f);
     SynthKit::Room(b, 0.35f, 0.4f, 0.15f);
