@@ -1,5 +1,7 @@
 #include "profile/ValueText.h"
 
+#include "engine/core/TextCase.h"
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -45,14 +47,8 @@ std::string FromBool(bool value) { return value ? "True" : "False"; }
 
 std::optional<bool> ToBool(std::string_view text) {
     text = Trim(text);
-    auto equalsNoCase = [](std::string_view a, std::string_view b) {
-        if (a.size() != b.size()) return false;
-        for (size_t i = 0; i < a.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(a[i])) != b[i]) return false;
-        return true;
-    };
-    if (equalsNoCase(text, "true")) return true;
-    if (equalsNoCase(text, "false")) return false;
+    if (kx::EqualsIgnoreCase(text, "true")) return true;
+    if (kx::EqualsIgnoreCase(text, "false")) return false;
     return std::nullopt;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/tween/Ease.h"
 
+#include "engine/core/TextCase.h"
+
 #include <array>
 #include <cmath>
 
@@ -35,16 +37,6 @@ constexpr std::array<std::string_view, kEaseCount> kNames = {
     "InOutElastic", "InBack",     "OutBack",   "InOutBack", "InBounce",   "OutBounce", "InOutBounce",
 };
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -181,7 +173,7 @@ std::string_view EaseName(Ease ease) {
 
 std::optional<Ease> ParseEase(std::string_view name) {
     for (int i = 0; i < kEaseCount; ++i)
-        if (EqualsIgnoringCase(name, kNames[static_cast<size_t>(i)])) return static_cast<Ease>(i);
+        if (EqualsIgnoreCase(name, kNames[static_cast<size_t>(i)])) return static_cast<Ease>(i);
     return std::nullopt;
 }
 

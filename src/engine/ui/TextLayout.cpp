@@ -1,5 +1,7 @@
 #include "engine/ui/TextLayout.h"
 
+#include "engine/core/TextCase.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -54,16 +56,6 @@ char32_t DecodeUtf8(std::string_view s, size_t& i) {
     return cp;
 }
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
 
 bool StartsWithIgnoreCase(std::string_view s, std::string_view prefix) {
     return s.size() >= prefix.size() && EqualsIgnoreCase(s.substr(0, prefix.size()), prefix);
