@@ -69,7 +69,12 @@ Rigidbody::Rigidbody(const Rigidbody& o)
 
 Rigidbody::~Rigidbody() {
     // OnDisable has normally run; this only guards against a world reset in between.
-    if (!body_) return;
+    if (body_) LeaveWorld();
+}
+
+void Rigidbody::LeaveWorld() {
+    PhysicsWorld& w = PhysicsWorld::Instance();
+    // The shapes go with the body; the colliders wait for it to come back.
     for (Collider* c : colliders_) {
         c->fixture_ = nullptr;
         c->serial_ = 0;
@@ -78,8 +83,7 @@ Rigidbody::~Rigidbody() {
         c->listIndex_ = -1;
     }
     colliders_.clear();
-    PhysicsWorld& w = PhysicsWorld::Instance();
-    w.world().DestroyBody(body_);
+    w.world().DestroyBody(body_);  // takes its joint along
     body_ = nullptr;
     joint_ = nullptr;
     w.RemoveBody(*this);
@@ -132,20 +136,7 @@ void Rigidbody::OnEnable() {
 }
 
 void Rigidbody::OnDisable() {
-    PhysicsWorld& w = PhysicsWorld::Instance();
-    // The shapes go with the body; the colliders wait for it to come back.
-    for (Collider* c : colliders_) {
-        c->fixture_ = nullptr;
-        c->serial_ = 0;
-        c->owner_ = Collider::Owner::None;
-        c->body_ = nullptr;
-        c->listIndex_ = -1;
-    }
-    colliders_.clear();
-    w.world().DestroyBody(body_);  // takes its joint along
-    body_ = nullptr;
-    joint_ = nullptr;
-    w.RemoveBody(*this);
+    LeaveWorld();
     hasMovePosition_ = hasMoveRotation_ = false;
     snap_ = writeBack_ = false;
 }

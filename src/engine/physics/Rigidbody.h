@@ -132,6 +132,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    // Destroys the body (and its joint); the colliders wait for it to come back.
+    void LeaveWorld();
     friend class PhysicsWorld;
     friend class Collider;
 
