@@ -52,6 +52,8 @@ constexpr const char* kUsage =
     "\n"
     "Tools:\n"
     "  section FILE                  print a section map's parsed record as JSON\n"
+    "  section FILE --screenshot OUT.png [--scheme 0-7] [--exit] [--fronts] [--frames N]\n"
+    "                                draw the section as the course places it\n"
     "  content check [--assets DIR]  check every course record and section map\n"
     "  sounds --export DIR           write every sound as a WAV file (also: sounds --list)\n"
     "  prefs [--data-dir D] get KEY TYPE | set KEY TYPE VALUE | delete KEY | list | reset\n"
