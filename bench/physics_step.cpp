@@ -204,9 +204,9 @@ struct RawScene {
 
 constexpr int kWarmUp = 500;
 
-void BM_EnginePhysicsStep(benchmark::State& state) {
-    EngineScene scene;
-    scene.Build();
+// Warms a built scene up, steps it for the benchmark, and reports allocations and time per step.
+template <class Scene>
+void MeasureSteps(benchmark::State& state, Scene& scene) {
     for (int i = 0; i < kWarmUp; ++i) scene.Step();
     const long long before = bench::allocations.load();
     long long steps = 0;
@@ -216,27 +216,23 @@ void BM_EnginePhysicsStep(benchmark::State& state) {
     }
     state.counters["allocs_per_step"] =
         static_cast<double>(bench::allocations.load() - before) / static_cast<double>(steps);
-    state.counters["bodies"] = kx::PhysicsWorld::bodyCount();
     state.counters["time_per_step"] =
         benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_EnginePhysicsStep(benchmark::State& state) {
+    EngineScene scene;
+    scene.Build();
+    MeasureSteps(state, scene);
+    state.counters["bodies"] = kx::PhysicsWorld::bodyCount();
 }
 BENCHMARK(BM_EnginePhysicsStep);
 
 void BM_RawBox2DStep(benchmark::State& state) {
     RawScene scene;
     scene.Build();
-    for (int i = 0; i < kWarmUp; ++i) scene.Step();
-    const long long before = bench::allocations.load();
-    long long steps = 0;
-    for (auto _ : state) {
-        scene.Step();
-        ++steps;
-    }
-    state.counters["allocs_per_step"] =
-        static_cast<double>(bench::allocations.load() - before) / static_cast<double>(steps);
+    MeasureSteps(state, scene);
     state.counters["bodies"] = scene.world->GetBodyCount() - 1;  // without the joint anchor
-    state.counters["time_per_step"] =
-        benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RawBox2DStep);
 

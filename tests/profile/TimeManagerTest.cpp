@@ -1,6 +1,7 @@
 // The trusted time service's start-up against time servers on 127.0.0.1: what a reply does to the
 // trusted time, which replies count as failures, the order hosts are asked in, and that the
 // exchange never holds up a frame.
+#include "support/NtpReply.h"
 #include "profile/TimeManager.h"
 #include "profile/TimeNtpConversion.h"
 
@@ -37,27 +38,17 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using ntptest::Bytes;
 using CV::TimeManager;
 
 // Device clock of the tests: 2023-11-14T22:13:20Z.
 constexpr std::int64_t kDeviceSeconds = 1700000000;
 // 2024-01-01T00:00:00Z as NTP and as Unix seconds.
-constexpr std::uint32_t kNtpNewYear = 3913056000u;
+constexpr std::uint32_t kNtpNewYear = ntptest::kNtpNewYear;
 constexpr int kUnixNewYear = 1704067200;
 
-Bytes Reply(std::uint8_t first, std::uint8_t stratum, std::uint32_t seconds, std::uint32_t fraction) {
-    Bytes b(48, 0);
-    b[0] = first;
-    b[1] = stratum;
-    for (int i = 0; i < 4; ++i) {
-        b[40 + i] = static_cast<std::uint8_t>(seconds >> (24 - 8 * i));
-        b[44 + i] = static_cast<std::uint8_t>(fraction >> (24 - 8 * i));
-    }
-    return b;
-}
-// LI 0, version 4, mode 4 (server), stratum 2.
-Bytes Good(std::uint32_t seconds, std::uint32_t fraction = 0) { return Reply(0x24, 2, seconds, fraction); }
+using ntptest::Good;
+using ntptest::Reply;
 
 // Counts requests across all servers of a test, so the order hosts were asked in shows.
 std::atomic<int> gRequestSequence{0};

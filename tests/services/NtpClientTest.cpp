@@ -1,3 +1,4 @@
+#include "support/NtpReply.h"
 #include "engine/services/NtpClient.h"
 
 #include <arpa/inet.h>
@@ -18,24 +19,14 @@ namespace kx {
 namespace {
 
 using namespace std::chrono_literals;
-using Bytes = std::vector<std::uint8_t>;
+using ntptest::Bytes;
 
 // 2024-01-01T00:00:00Z.
-constexpr std::uint32_t kNtpSeconds = 3913056000u;
+constexpr std::uint32_t kNtpSeconds = ntptest::kNtpNewYear;
 constexpr std::int64_t kUnixMillis = 1704067200000;
 
-Bytes Reply(std::uint8_t first, std::uint8_t stratum, std::uint32_t seconds, std::uint32_t fraction) {
-    Bytes b(48, 0);
-    b[0] = first;
-    b[1] = stratum;
-    for (int i = 0; i < 4; ++i) {
-        b[40 + i] = static_cast<std::uint8_t>(seconds >> (24 - 8 * i));
-        b[44 + i] = static_cast<std::uint8_t>(fraction >> (24 - 8 * i));
-    }
-    return b;
-}
-// LI 0, version 4, mode 4 (server), stratum 2.
-Bytes GoodReply(std::uint32_t seconds, std::uint32_t fraction) { return Reply(0x24, 2, seconds, fraction); }
+using ntptest::Reply;
+inline Bytes GoodReply(std::uint32_t seconds, std::uint32_t fraction) { return ntptest::Good(seconds, fraction); }
 
 // A UDP socket on a loopback port chosen by the kernel. Serve() answers the first request with
 // `reply` (nothing when empty) from a thread that gives up after two seconds.
