@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "app/scenes/SpriteArt.h"
 #include "audio/AudioController.h"
 #include "audio/synth/SoundBank.h"
 #include "engine/core/Component.h"
@@ -51,15 +52,6 @@ Color Hex(unsigned rgb, float a = 1) {
 
 // ---- Procedural sprites: everything is drawn white (tinted by the Image) with a soft 1-pixel edge.
 
-float Coverage(float signedDistance) { return std::clamp(0.5f - signedDistance, 0.0f, 1.0f); }
-
-// Signed distance from a pixel centre to a rounded rectangle of w x h pixels, corner radius r.
-float RoundedDistance(float px, float py, float w, float h, float r) {
-    const float qx = std::abs(px - w * 0.5f) - (w * 0.5f - r);
-    const float qy = std::abs(py - h * 0.5f) - (h * 0.5f - r);
-    return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
-}
-
 // Rounded rectangles made at the exact size they are shown (no stretched corners), shared by size.
 class ShapeCache {
 public:
@@ -70,9 +62,9 @@ public:
         const float r = std::min(radius, 0.5f * static_cast<float>(std::min(w, h)));
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
-                const float d = RoundedDistance(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f,
-                                                static_cast<float>(w), static_cast<float>(h), r);
-                tex->SetPixel(x, y, {1, 1, 1, Coverage(d)});
+                const float d = SpriteArt::RoundedDistance(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f,
+                                                           static_cast<float>(w), static_cast<float>(h), r);
+                tex->SetPixel(x, y, {1, 1, 1, SpriteArt::Coverage(d)});
             }
         tex->Apply();
         return slot = kx::Sprite::Create(tex);
@@ -87,9 +79,9 @@ public:
             for (int x = 0; x < w; ++x) {
                 const float fy = (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
                 const float fade = std::clamp((fy - 0.45f) / 0.4f, 0.0f, 1.0f);
-                const float d = RoundedDistance(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f,
-                                                static_cast<float>(w), static_cast<float>(h), r);
-                tex->SetPixel(x, y, {1, 1, 1, Coverage(d) * fade});
+                const float d = SpriteArt::RoundedDistance(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f,
+                                                           static_cast<float>(w), static_cast<float>(h), r);
+                tex->SetPixel(x, y, {1, 1, 1, SpriteArt::Coverage(d) * fade});
             }
         tex->Apply();
         return slot = kx::Sprite::Create(tex);
@@ -130,43 +122,11 @@ std::shared_ptr<kx::Sprite> CoinFrame(int i, int n) {
             if (inner < 0) c = face;
             if (inner < 0 && std::abs(px / rx + 0.35f) < 0.12f && py > -ry * 0.45f) c = shine;  // the glint
             if (inner < 0 && turn > 0.3f && std::abs(px / rx) < 0.16f && std::abs(py) < ry * 0.42f) c = mark;
-            c.a = Coverage(outer);
+            c.a = SpriteArt::Coverage(outer);
             tex->SetPixel(x, y, c);
         }
     tex->Apply();
     return kx::Sprite::Create(tex);
-}
-
-// The stone warning: a white disc with a dark exclamation mark (world sprite). The renderer's
-// colour blinks it between white and the warning colour; the dark mark stays readable in both.
-std::shared_ptr<kx::Sprite> WarningMarker() {
-    constexpr int s = 128;
-    auto tex = std::make_shared<kx::Texture>(s, s);
-    const Color ink = Hex(0x23234F);
-    for (int y = 0; y < s; ++y)
-        for (int x = 0; x < s; ++x) {
-            const float px = static_cast<float>(x) + 0.5f - s * 0.5f, py = static_cast<float>(y) + 0.5f - s * 0.5f;
-            const float disc = Coverage(std::hypot(px, py) - 60);
-            const float bar = Coverage(RoundedDistance(px + 8, py - 2, 16, 52, 8));  // centred at (0, 12)
-            const float dot = Coverage(std::hypot(px, py + 30) - 9);
-            const Color c = glm::mix(Color(1, 1, 1, 1), ink, std::max(bar, dot));
-            tex->SetPixel(x, y, {c.r, c.g, c.b, disc});
-        }
-    tex->Apply();
-    return kx::Sprite::Create(tex, 200);
-}
-
-// A bar hanging down from its top edge, fading out downwards: the line on the top edge of the view.
-std::shared_ptr<kx::Sprite> EdgeLine() {
-    constexpr int w = 4, h = 32;
-    auto tex = std::make_shared<kx::Texture>(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const float t = (static_cast<float>(y) + 0.5f) / h;
-            tex->SetPixel(x, y, {1, 1, 1, t * t});
-        }
-    tex->Apply();
-    return std::make_shared<kx::Sprite>(tex, kx::Vector4(0, 0, w, h), Vector2(0.5f, 1.0f), 100.0f);
 }
 
 // ---- Building blocks.
@@ -547,16 +507,17 @@ void Build(kx::Scene&) {
     sky->transform().SetLocalPosition({0, 9.6f, 20});
     sky->transform().SetLocalScale({800, 1.75f, 1});  // the sprite is 0.02 x 2.56 units
     auto* warning = cam->gameObject().AddComponent<GiraNotif>();
-    auto* icon =
-        kx::GameObject::Create("Warning", &cam->transform())->AddComponent<kx::SpriteRenderer>(WarningMarker());
+    auto* icon = kx::GameObject::Create("Warning", &cam->transform())
+                     ->AddComponent<kx::SpriteRenderer>(SpriteArt::WarningMarker());
     icon->transform().SetLocalPosition({0, 100, 7});  // out of view until the first warning
-    auto* edge = kx::GameObject::Create("Edge", &cam->transform())->AddComponent<kx::SpriteRenderer>(EdgeLine());
+    auto* edge =
+        kx::GameObject::Create("Edge", &cam->transform())->AddComponent<kx::SpriteRenderer>(SpriteArt::WarningEdge());
     edge->transform().SetLocalScale({32, 0.7f, 1});  // 1.3 x 0.22 units over the marker
     edge->transform().SetLocalPosition({0, 100, 7});
     warning->icon = icon;
     warning->line = edge;
-    warning->fromColor = Hex(0xFF8A3D, 0);
-    warning->toColor = Hex(0xFF3B30);
+    warning->fromColor = SpriteArt::kWarningFrom;
+    warning->toColor = SpriteArt::kWarningTo;
 
     kx::Canvas* canvas = kx::Canvas::Create("Canvas");
     RectTransform* root = canvas->gameObject().GetComponent<RectTransform>();
