@@ -64,8 +64,7 @@ RectTransform* Pill(kit::Shapes& shapes, RectTransform* parent, const char* name
     return pill;
 }
 
-void BuildHud(kit::Shapes& shapes, RectTransform* root, UIGameController& hud, RunUi& out, kx::GameObject*& starsGO,
-              kx::GameObject*& coinsGO) {
+void BuildHud(kit::Shapes& shapes, RectTransform* root, UIGameController& hud, kx::GameObject*& starsGO) {
     // Ammunition, top left.
     RectTransform* ammo = Pill(shapes, root, "Bullets", {40 + 130, -70}, {260, 96}, {0, 1});
     kit::Picture(kit::Place("Icon", ammo, {52, 0}, {34, 64}, {0, 0.5f}), shapes.Bullet(34, 64), Color(1, 1, 1, 1));
@@ -88,17 +87,6 @@ void BuildHud(kit::Shapes& shapes, RectTransform* root, UIGameController& hud, R
     hud.starColor = kit::palette::kGold;
     starsGO = &stars->gameObject();
 
-    // The balance shown in the stars' place while the continue panel is up.
-    // Its shadow is a sibling: both go under one group so they hide together.
-    RectTransform* balanceGroup = kit::Fill("BalanceGroup", root);
-    RectTransform* balance = Pill(shapes, balanceGroup, "Balance", {0, -70}, {300, 100}, {0.5f, 1});
-    kit::Picture(kit::Place("Icon", balance, {-92, 0}, {74, 74}), shapes.Coin(74), Color(1, 1, 1, 1));
-    auto* balanceLabel = balance->gameObject().AddComponent<CoinBalanceLabel>();
-    balanceLabel->label = kit::Label(kit::Place("Label", balance, {34, 0}, {190, 84}), "0", 54, kit::palette::kInk,
-                                     kx::TextAnchor::MiddleCenter, true);
-    coinsGO = &balanceGroup->gameObject();
-    coinsGO->SetActive(false);
-
     // The tap hand: a finger mark in a ring over a bold hint, near the bottom.
     RectTransform* hand = kit::Place("TutorTap", root, {0, 330}, {600, 300}, {0.5f, 0});
     RectTransform* mark = kit::Place("Mark", hand, {0, 50}, {170, 170});
@@ -107,7 +95,6 @@ void BuildHud(kit::Shapes& shapes, RectTransform* root, UIGameController& hud, R
     mark->gameObject().AddComponent<UnscaledPulse>()->amount = 0.1f;
     kit::ShadowedCaption(kit::Place("Hint", hand, {0, -90}, {600, 80}), "TAP TO SHOOT", 56);
     hud.tutorTap = &hand->gameObject();
-    (void)out;
 }
 
 void BuildTutorial(RectTransform* root, RunUi& out) {
@@ -131,7 +118,7 @@ kx::Text* CostOnFace(kit::Shapes& shapes, RectTransform* face, float size, float
 }
 
 void BuildContinue(kit::Shapes& shapes, RectTransform* root, ContinueController& cc) {
-    const Vector2 size{860, 1120};
+    const Vector2 size{860, 1040};
     RectTransform* panel = kit::Place("ContinuePanel", root, ContinueController::kHiddenPos, size);
     cc.rt = panel;
     const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
@@ -139,35 +126,48 @@ void BuildContinue(kit::Shapes& shapes, RectTransform* root, ContinueController&
     kit::Picture(kit::Fill("Body", panel), shapes.Rounded(w, h, 60), Hex(0xF4F1FF), true);
 
     // The banner fades in once the panel has landed.
-    RectTransform* banner = kit::Place("Banner", panel, {0, 470}, {700, 140});
+    RectTransform* banner = kit::Place("Banner", panel, {0, 430}, {700, 140});
     auto bannerSprite = shapes.Rounded(700, 140, 70);
     cc.glitchImage = kit::Picture(banner, bannerSprite, Color(1, 1, 1, 0));
     kit::Picture(kit::Fill("Tint", banner), bannerSprite, Hex(0xFF6F9C));
-    kit::ShadowedCaption(kit::Place("Title", panel, {0, 474}, {700, 130}), "CONTINUE?", 84, kit::palette::kInk);
+    kit::ShadowedCaption(kit::Place("Title", panel, {0, 434}, {700, 130}), "CONTINUE?", 84, kit::palette::kInk);
 
     // The countdown ring around a heart.
-    RectTransform* ringHolder = kit::Place("Countdown", panel, {0, 200}, {330, 330});
-    kit::Picture(ringHolder, shapes.Ring(330, 30), Hex(0xDCD6F7));
+    RectTransform* ringHolder = kit::Place("Countdown", panel, {0, 185}, {300, 300});
+    kit::Picture(ringHolder, shapes.Ring(300, 28), Hex(0xDCD6F7));
     RectTransform* ring = kit::Fill("Ring", ringHolder);
-    cc.closerImage = kit::Picture(ring, shapes.Ring(330, 30), Hex(0x7C6CF2));
+    cc.closerImage = kit::Picture(ring, shapes.Ring(300, 28), Hex(0x7C6CF2));
     cc.closerImage->SetType(kx::Image::Type::Filled);
     cc.closerImage->SetFillMethod(kx::Image::FillMethod::Radial360);
     cc.closerImage->SetFillOrigin(kx::Image::kOriginTop);
     kit::Label(kit::Fill("Heart", ringHolder), "\u2665", 170, Hex(0xFF5C8A), kx::TextAnchor::MiddleCenter, true);
 
+    // The balance, shown while the panel is up.
+    RectTransform* balance = kit::Place("Balance", panel, {0, 0}, {400, 70});
+    kit::Picture(kit::Place("Coin", balance, {-60, 0}, {56, 56}), shapes.Coin(56), Color(1, 1, 1, 1));
+    auto* balanceLabel = balance->gameObject().AddComponent<CoinBalanceLabel>();
+    balanceLabel->label = kit::Label(kit::Place("Label", balance, {40, 0}, {140, 64}), "0", 48, kit::palette::kSoftInk,
+                                     kx::TextAnchor::MiddleLeft, true);
+    balanceLabel->label->rectTransform()->SetPivot({0, 0.5f});
+    cc.coinsGO = &balance->gameObject();
+    cc.coinsGO->SetActive(false);
+
     // Video layout: video, small coin, decline. Big-coin layout: big coin, decline.
     UIButton* watch =
-        kit::MakeButton(shapes, panel, "Watch", {0, -90}, {640, 150}, "\u25B6  FREE REVIVE", 58, kit::kGreen);
+        kit::MakeButton(shapes, panel, "Watch", {0, -135}, {640, 150}, "\u25B6  FREE REVIVE", 58, kit::kGreen);
     cc.watchBtnRT = watch->gameObject().GetComponent<RectTransform>();
-    UIButton* buy = kit::MakeButton(shapes, panel, "Buy", {0, -275}, {460, 130}, "", 56, kit::kOrange);
+    UIButton* buy = kit::MakeButton(shapes, panel, "Buy", {0, -305}, {460, 130}, "", 56, kit::kOrange);
     cc.buyBtnRT = buy->gameObject().GetComponent<RectTransform>();
     cc.continueCostText = CostOnFace(shapes, kit::FaceOf(buy), 76, 60);
-    UIButton* big = kit::MakeButton(shapes, panel, "BuyBig", {0, -110}, {640, 170}, "", 70, kit::kOrange);
+    UIButton* big = kit::MakeButton(shapes, panel, "BuyBig", {0, -145}, {640, 170}, "", 70, kit::kOrange);
     cc.buyBigBtnRT = big->gameObject().GetComponent<RectTransform>();
-    cc.continueCostBigText = CostOnFace(shapes, kit::FaceOf(big), 100, 76);
+    RectTransform* bigFace = kit::FaceOf(big);
+    kit::ShadowedCaption(kit::Place("Revive", bigFace, {-130, 0}, {300, 120}), "REVIVE", 70);
+    RectTransform* bigCost = kit::Place("Price", bigFace, {150, 0}, {260, 120});
+    cc.continueCostBigText = CostOnFace(shapes, bigCost, 84, 70);
     buy->soundType = big->soundType = UIButtonManager::ButtonSoundType::BtnBuy;
 
-    RectTransform* no = kit::Place("No", panel, {0, -440}, {420, 100});
+    RectTransform* no = kit::Place("No", panel, {0, -445}, {420, 100});
     kit::Picture(no, nullptr, Color(1, 1, 1, 0), true);
     RectTransform* noFace = kit::Fill("Face", no);
     kit::Label(noFace, "NO THANKS", 46, kit::palette::kSoftInk, kx::TextAnchor::MiddleCenter, true);
@@ -203,8 +203,7 @@ RunUi BuildRunUi() {
     hud->closerColorFrom = Color(0.16f, 0.10f, 0.34f, 0);
     hud->closerColorTo = Color(0.16f, 0.10f, 0.34f, 0.62f);
     kx::GameObject* starsGO = nullptr;
-    kx::GameObject* coinsGO = nullptr;
-    BuildHud(shapes, hudRoot, *hud, out, starsGO, coinsGO);
+    BuildHud(shapes, hudRoot, *hud, starsGO);
     out.hud = hud;
 
     BuildTutorial(root, out);
@@ -212,7 +211,6 @@ RunUi BuildRunUi() {
     RectTransform* continueRoot = kit::Fill("Continue", root);
     auto* cc = continueRoot->gameObject().AddComponent<ContinueController>();
     BuildContinue(shapes, continueRoot, *cc);
-    cc->coinsGO = coinsGO;
     cc->starsGO = starsGO;
     out.continueController = cc;
     return out;
