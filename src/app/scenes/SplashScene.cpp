@@ -46,7 +46,7 @@ void BuildLogo(kit::Shapes& shapes, RectTransform* root) {
         unsigned color;
         bool star;
     };
-    const Bit bits[] = {{{-380, 430}, 70, 0xFFC21F, true},  {{360, 520}, 54, 0xFF8FB1, false},
+    const Bit bits[] = {{{-400, 600}, 70, 0xFFC21F, true},  {{360, 520}, 54, 0xFF8FB1, false},
                         {{410, 250}, 84, 0xFFFFFF, true},   {{-300, 160}, 40, 0x7FE3D0, false},
                         {{-420, 620}, 36, 0xFFFFFF, false}, {{250, 700}, 46, 0xFFC21F, true},
                         {{120, 90}, 30, 0xFFFFFF, false}};
