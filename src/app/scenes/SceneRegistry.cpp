@@ -4,6 +4,9 @@
 
 #include "app/scenes/AdTestScene.h"
 #include "app/scenes/RenderTestScene.h"
+#include "app/scenes/RunUiPreviewScene.h"
+#include "app/scenes/SplashScene.h"
+#include "app/scenes/StartScene.h"
 #include "app/scenes/UiGalleryScene.h"
 #include "app/scenes/UiTestScene.h"
 #include "engine/core/SceneManager.h"
@@ -11,12 +14,15 @@
 namespace kestrix {
 
 void RegisterScenes() {
+    RegisterSplashScene();
+    RegisterStartScene();
     // A scene with nothing in it, for smoke runs of the loop.
     kx::SceneManager::Register(100, std::string(kEmptySceneName), [](kx::Scene&) {});
     RegisterRenderTestScene();
     RegisterUiTestScene();
     RegisterUiGalleryScene();
     RegisterAdTestScene();
+    RegisterRunUiPreviewScenes();
 }
 
 }  // namespace kestrix

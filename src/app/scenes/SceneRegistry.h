@@ -4,8 +4,8 @@
 namespace kestrix {
 
 inline constexpr std::string_view kEmptySceneName = "Empty";
-// What a plain start shows until the game's own scenes are in.
-inline constexpr std::string_view kDefaultSceneName = "render-test";
+// What a plain start shows: the splash.
+inline constexpr std::string_view kDefaultSceneName = "Splash";
 
 // Registers the builder of every scene of the game with the engine.
 void RegisterScenes();

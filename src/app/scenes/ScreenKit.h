@@ -1,0 +1,84 @@
+#pragma once
+// Building blocks of the game's screens, made in code: the pastel palette, procedural sprites
+// (drawn white, tinted by the Image), and placed elements, labels and chunky buttons.
+// Positions are canvas units (1080 x 1920 reference) from the anchor.
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+
+#include "engine/core/Math.h"
+#include "engine/ui/TextAnchor.h"
+
+namespace kx {
+class Image;
+class RectTransform;
+class Sprite;
+class Text;
+class Texture;
+}  // namespace kx
+
+class UIButton;
+
+namespace kestrix::kit {
+
+kx::Color Hex(unsigned rgb, float a = 1);
+
+// The course's pastel look.
+namespace palette {
+inline const kx::Color kInk = Hex(0x33385E);
+inline const kx::Color kSoftInk = Hex(0x8A8FB3);
+inline const kx::Color kSkyTop = Hex(0xB9A8FF);
+inline const kx::Color kSkyBottom = Hex(0x8FD3FF);
+inline const kx::Color kCard = Hex(0xFFFFFF, 0.97f);
+inline const kx::Color kGold = Hex(0xFFC21F);
+inline const kx::Color kViolet = Hex(0x7C6CF2);
+}  // namespace palette
+
+struct Style {
+    kx::Color face;
+    kx::Color lip;
+};
+extern const Style kGreen, kOrange, kBlue, kPink, kGrey;
+
+// Sprites made at the size they are shown, shared by size.
+class Shapes {
+public:
+    std::shared_ptr<kx::Sprite> Rounded(int w, int h, float radius);
+    std::shared_ptr<kx::Sprite> Gloss(int w, int h, float radius);
+    std::shared_ptr<kx::Sprite> Disc(int size);
+    // A ring of `thickness` pixels (for radial fills).
+    std::shared_ptr<kx::Sprite> Ring(int size, float thickness);
+    // A five-pointed star, filled, with a soft edge.
+    std::shared_ptr<kx::Sprite> Star(int size);
+    // A gold coin with rim and glint (coloured, not tinted).
+    std::shared_ptr<kx::Sprite> Coin(int size);
+    // A cartridge pointing up (coloured).
+    std::shared_ptr<kx::Sprite> Bullet(int w, int h);
+
+private:
+    std::map<std::tuple<int, int, int, int>, std::shared_ptr<kx::Sprite>> cache_;
+};
+
+std::shared_ptr<kx::Texture> VerticalGradientTexture(kx::Color bottom, kx::Color top);
+std::shared_ptr<kx::Sprite> VerticalGradient(kx::Color bottom, kx::Color top);
+
+kx::RectTransform* Place(const char* name, kx::RectTransform* parent, kx::Vector2 position, kx::Vector2 size,
+                         kx::Vector2 anchor = {0.5f, 0.5f});
+kx::RectTransform* Fill(const char* name, kx::RectTransform* parent);
+kx::Image* Picture(kx::RectTransform* rt, std::shared_ptr<kx::Sprite> sprite, kx::Color color,
+                   bool catchesTaps = false);
+kx::Text* Label(kx::RectTransform* rt, const std::string& text, float size, kx::Color color,
+                kx::TextAnchor align = kx::TextAnchor::MiddleCenter, bool bold = false);
+// A bold white caption with a soft drop shadow, filling `parent`; returns the caption.
+kx::Text* ShadowedCaption(kx::RectTransform* parent, const std::string& text, float size,
+                          kx::Color color = kx::Color(1, 1, 1, 1));
+// A chunky button: a darker lip under a glossy face with a white caption. The caption is the
+// face's "Caption" child; `captionOut` receives it.
+UIButton* MakeButton(Shapes& shapes, kx::RectTransform* parent, const char* name, kx::Vector2 position,
+                     kx::Vector2 size, const std::string& caption, float fontSize, Style style,
+                     kx::Vector2 anchor = {0.5f, 0.5f}, kx::Text** captionOut = nullptr);
+// The face of a button made by MakeButton (to put icons on it).
+kx::RectTransform* FaceOf(UIButton* button);
+
+}  // namespace kestrix::kit

@@ -1,0 +1,20 @@
+#pragma once
+// Build index 1, the menu: the level, the last run's result and a PLAY button that loads "Game"
+// under the cover. The rest of the menu is still to come.
+#include <string>
+#include <string_view>
+
+class DataManager;
+
+namespace kestrix {
+
+inline constexpr int kStartSceneIndex = 1;
+inline constexpr std::string_view kStartSceneName = "Start";
+
+// "LEVEL 3 COMPLETE  +17 coins  +2 stars", "LEVEL 3 FAILED", or empty when the player has not come
+// back from a run.
+std::string LastRunLine(const DataManager& dm);
+
+void RegisterStartScene();
+
+}  // namespace kestrix
