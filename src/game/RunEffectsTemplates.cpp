@@ -253,20 +253,20 @@ void RunEffectsTemplates::Register(kx::TemplateLibrary& library, const Rooms& ro
 
     AddBurstTemplate(library, kBulletsFx,
                      {.count = 22,
-                      .lifetime = {0.35f, 0.7f},
+                      .lifetime = {0.45f, 0.8f},
                       .speed = {2.5f, 6.0f},
-                      .size = {0.16f, 0.30f},
+                      .size = {0.22f, 0.38f},
                       .endSize = 0.3f,
                       .start = brass,
-                      .end = WithAlpha(ammo, 0.0f),
+                      .end = WithAlpha(Scale(brass, 0.8f), 0.0f),
                       .gravity = {0, -5, 0},
                       .drag = 2.5f},
                      dot);
     AddBurstTemplate(library, kCoinsFx,
-                     {.count = 16,
-                      .lifetime = {0.35f, 0.7f},
-                      .speed = {1.5f, 4.0f},
-                      .size = {0.24f, 0.44f},
+                     {.count = 18,
+                      .lifetime = {0.45f, 0.8f},
+                      .speed = {1.5f, 4.5f},
+                      .size = {0.36f, 0.6f},
                       .endSize = 0.25f,
                       .start = gold,
                       .end = WithAlpha(Scale(orange, 0.95f), 0.0f),
@@ -299,7 +299,7 @@ void RunEffectsTemplates::Register(kx::TemplateLibrary& library, const Rooms& ro
             show->bursts.push_back(AddBurst(*go,
                                             {.count = 16,
                                              .lifetime = {1.8f, 2.8f},
-                                             .speed = {5.0f, 10.0f},
+                                             .speed = {4.0f, 8.0f},
                                              .size = {0.22f, 0.34f},
                                              .endSize = 0.85f,
                                              .start = c,
@@ -322,7 +322,7 @@ void RunEffectsTemplates::Register(kx::TemplateLibrary& library, const Rooms& ro
             kx::GameObject* go = kx::GameObject::Create("Pip", &root->transform());
             const float x = kPipSpacing * (static_cast<float>(i) - 0.5f * static_cast<float>(kPipCount - 1));
             go->transform().SetLocalPosition({x, 0, 0});
-            go->transform().SetLocalScale({0.7f, 0.7f, 1});
+            go->transform().SetLocalScale({0.85f, 0.85f, 1});
             auto* sr = go->AddComponent<kx::SpriteRenderer>(pip);
             sr->color = row->colorOn;
             sr->sortingOrder = 20;
