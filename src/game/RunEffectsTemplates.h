@@ -1,7 +1,7 @@
 #pragma once
 // Templates of the run's effect objects, built once at set-up and reused by slot:
-//   "shell"       a brass casing 0.2 long, no physics; the run parents shells under the camera and
-//                 tweens them past the viewer
+//   "shell"       a brass casing about 0.18 long (along local y), no physics; the run parents
+//                 shells under the camera and tweens them past the viewer
 //   "stone"       a rough grey rock, radius kStoneRadius, kinematic at build (the run makes it dynamic
 //                 when it throws it), solid on layer 0 so that it knocks the gun
 //   "fx_bullets"  brass sparks of an ammunition pick-up

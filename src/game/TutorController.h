@@ -7,7 +7,7 @@
 // Slow motion is Time::timeScale kSlowScale with the physics step kStep x timeScale.
 //
 // Traps:
-// - `rooms` and `rb` must be set before the first Update; the hint objects may be null.
+// - Until `rb` is handed over the angle is not read; `rooms` and the hint objects may be null.
 // - OnDisable (also a scene unload) puts the time scale and the physics step back to normal if this
 //   component slowed them, so a run that ends in slow motion never leaves the menu at 0.02.
 #include <functional>
