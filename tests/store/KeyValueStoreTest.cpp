@@ -184,6 +184,13 @@ const Damage kDamages[] = {
      [](const std::filesystem::path& f) { ExecSql(f, "CREATE TABLE kv(name TEXT, score INTEGER)"); }},
     {"an index where the table goes",
      [](const std::filesystem::path& f) { ExecSql(f, "CREATE TABLE t(a); CREATE INDEX kv ON t(a)"); }},
+    {"unsupported schema format",
+     [](const std::filesystem::path& f) {
+         MakeRealStore(f);
+         std::string bytes = ReadBytes(f);
+         bytes[47] = 9;  // the low byte of the schema format number; SQLite knows 1 to 4
+         WriteBytes(f, bytes);
+     }},
 };
 
 // "<name>.damaged-YYYYMMDD-HHMMSS", exactly.

@@ -23,9 +23,26 @@ struct Attempt {
     std::string reason;
 };
 
+// Failures that say nothing about what the file holds: no access, no room, no memory, another
+// process holding it. Whatever else SQLite reports while opening and checking (damage, a format
+// it does not support, a layout not ours) means the file cannot serve as this store.
 bool IsDamage(int rc) {
-    int primary = rc & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+    switch (rc & 0xff) {
+        case SQLITE_PERM:
+        case SQLITE_READONLY:
+        case SQLITE_CANTOPEN:
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_FULL:
+        case SQLITE_IOERR:
+        case SQLITE_NOLFS:
+        case SQLITE_AUTH:
+        case SQLITE_INTERRUPT:
+            return false;
+        default:
+            return true;
+    }
 }
 
 std::string Reason(sqlite3* db, int rc) {

@@ -53,7 +53,8 @@ public:
 
     // Opens (creating the directory and the file) with WAL and synchronous=FULL, checks the
     // file, creates `schema` (IF NOT EXISTS statements) and prepares `statements` once.
-    // A file that fails any of that for being damaged or foreign is moved to
+    // A file that fails any of that for any reason but access, room or a lock (damaged, foreign,
+    // a format this SQLite does not read) is moved to
     // "<name>.damaged-<YYYYMMDD-HHMMSS>" (UTC) with its -wal beside it, then the open is retried
     // on a fresh file. `owner` prefixes log lines. Returns null, with an error logged, when even
     // a fresh file cannot be opened (no permission, disk full, locked by another process).
