@@ -79,6 +79,8 @@ std::string SPrefs::encrypt(std::string_view text) {
     return c ? c->Encrypt(text) : std::string();
 }
 
+bool SPrefs::HasCipher() { return Cipher() != nullptr; }
+
 std::optional<std::string> SPrefs::decrypt(std::string_view sealed) {
     const kx::DesCipher* c = Cipher();
     return c ? c->Decrypt(sealed) : std::nullopt;
@@ -89,9 +91,10 @@ std::optional<std::string> SPrefs::GetRaw(std::string_view key) {
     return store ? store->Get(key) : std::nullopt;
 }
 
-void SPrefs::SetRaw(std::string_view key, std::string_view text) {
-    if (kx::KeyValueStore* store = Store()) store->Set(key, text);
-    else kx::Logger::Error("Preference store unavailable: '" + std::string(key) + "' was not saved");
+bool SPrefs::SetRaw(std::string_view key, std::string_view text) {
+    if (kx::KeyValueStore* store = Store()) return store->Set(key, text);
+    kx::Logger::Error("Preference store unavailable: '" + std::string(key) + "' was not saved");
+    return false;
 }
 
 std::optional<std::string> SPrefs::Opened(std::string_view key) {
@@ -99,13 +102,19 @@ std::optional<std::string> SPrefs::Opened(std::string_view key) {
     return raw ? decrypt(*raw) : std::nullopt;
 }
 
-void SPrefs::SetString(std::string_view key, std::string_view value) {
+bool SPrefs::SetString(std::string_view key, std::string_view value) {
     const kx::DesCipher* c = Cipher();
     if (!c) {
         kx::Logger::Error("Preference cipher unavailable: '" + std::string(key) + "' was not saved");
-        return;
+        return false;
     }
-    SetRaw(key, c->Encrypt(value));
+    // Empty only when the text did not seal; storing it would wipe the old value.
+    const std::string sealed = c->Encrypt(value);
+    if (sealed.empty()) {
+        kx::Logger::Error("Preference '" + std::string(key) + "' was not saved: its text is not valid UTF-8");
+        return false;
+    }
+    return SetRaw(key, sealed);
 }
 
 std::string SPrefs::GetString(std::string_view key, std::string_view defaultValue) {
@@ -113,7 +122,7 @@ std::string SPrefs::GetString(std::string_view key, std::string_view defaultValu
     return v ? *v : std::string(defaultValue);
 }
 
-void SPrefs::SetInt(std::string_view key, int value) { SetString(key, ValueText::FromInt(value)); }
+bool SPrefs::SetInt(std::string_view key, int value) { return SetString(key, ValueText::FromInt(value)); }
 
 int SPrefs::GetInt(std::string_view key, int defaultValue) {
     const auto text = Opened(key);
@@ -121,7 +130,7 @@ int SPrefs::GetInt(std::string_view key, int defaultValue) {
     return v.value_or(defaultValue);
 }
 
-void SPrefs::SetFloat(std::string_view key, float value) { SetString(key, ValueText::FromFloat(value)); }
+bool SPrefs::SetFloat(std::string_view key, float value) { return SetString(key, ValueText::FromFloat(value)); }
 
 float SPrefs::GetFloat(std::string_view key, float defaultValue) {
     const auto text = Opened(key);
@@ -129,7 +138,7 @@ float SPrefs::GetFloat(std::string_view key, float defaultValue) {
     return v.value_or(defaultValue);
 }
 
-void SPrefs::SetBool(std::string_view key, bool value) { SetString(key, ValueText::FromBool(value)); }
+bool SPrefs::SetBool(std::string_view key, bool value) { return SetString(key, ValueText::FromBool(value)); }
 
 bool SPrefs::GetBool(std::string_view key, bool defaultValue) {
     const auto text = Opened(key);
@@ -137,8 +146,8 @@ bool SPrefs::GetBool(std::string_view key, bool defaultValue) {
     return v.value_or(defaultValue);
 }
 
-void SPrefs::SetStringArray(std::string_view key, const std::vector<std::string>& values) {
-    SetString(key, ValueText::Join(values, ';'));
+bool SPrefs::SetStringArray(std::string_view key, const std::vector<std::string>& values) {
+    return SetString(key, ValueText::Join(values, ';'));
 }
 
 std::vector<std::string> SPrefs::GetStringArray(std::string_view key, std::string_view defaultValue) {
@@ -146,8 +155,8 @@ std::vector<std::string> SPrefs::GetStringArray(std::string_view key, std::strin
     return ValueText::Split(text ? std::string_view(*text) : defaultValue, ';');
 }
 
-void SPrefs::SetStringArrayEasy(std::string_view key, const std::vector<std::string>& values) {
-    SetRaw(key, ValueText::Join(values, ';'));
+bool SPrefs::SetStringArrayEasy(std::string_view key, const std::vector<std::string>& values) {
+    return SetRaw(key, ValueText::Join(values, ';'));
 }
 
 std::vector<std::string> SPrefs::GetStringArrayEasy(std::string_view key, std::string_view defaultValue) {
@@ -156,8 +165,8 @@ std::vector<std::string> SPrefs::GetStringArrayEasy(std::string_view key, std::s
     return ValueText::Split(defaultValue, ';');
 }
 
-void SPrefs::SetIntArray(std::string_view key, const std::vector<int>& values) {
-    SetString(key, ValueText::FromIntList(values, ','));
+bool SPrefs::SetIntArray(std::string_view key, const std::vector<int>& values) {
+    return SetString(key, ValueText::FromIntList(values, ','));
 }
 
 std::vector<int> SPrefs::GetIntArray(std::string_view key, std::string_view defaultValue) {
@@ -167,11 +176,11 @@ std::vector<int> SPrefs::GetIntArray(std::string_view key, std::string_view defa
     return ParseDefaultIntList(defaultValue);
 }
 
-void SPrefs::SetListIntArray(std::string_view key, const std::vector<std::vector<int>>& values) {
+bool SPrefs::SetListIntArray(std::string_view key, const std::vector<std::vector<int>>& values) {
     std::vector<std::string> parts;
     parts.reserve(values.size());
     for (const auto& inner : values) parts.push_back(ValueText::FromIntList(inner, ','));
-    SetString(key, ValueText::Join(parts, '|'));
+    return SetString(key, ValueText::Join(parts, '|'));
 }
 
 std::vector<std::vector<int>> SPrefs::GetListIntArray(std::string_view key, std::string_view defaultValue) {
@@ -188,10 +197,12 @@ bool SPrefs::HasKey(std::string_view key) {
     return store && store->Has(key);
 }
 
-void SPrefs::DeleteKey(std::string_view key) {
-    if (kx::KeyValueStore* store = Store()) store->Remove(key);
+bool SPrefs::DeleteKey(std::string_view key) {
+    if (kx::KeyValueStore* store = Store()) return store->Remove(key);
+    return false;  // the failed open said why
 }
 
-void SPrefs::DeleteAll() {
-    if (kx::KeyValueStore* store = Store()) store->Clear();
+bool SPrefs::DeleteAll() {
+    if (kx::KeyValueStore* store = Store()) return store->Clear();
+    return false;
 }

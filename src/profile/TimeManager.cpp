@@ -125,7 +125,7 @@ kx::Routine TimeManager::ServerQueryRoutine() {
         // Polled once per frame from the next frame on: hosts stay at least one frame apart.
         co_await kx::WaitUntil([q] { return q->Done(); });
         std::optional<int> s;
-        if (q->serverTime()) s = TimeNtpConversion::UnixSecondsFromQuery(*q->serverTime());
+        if (const auto& t = q->serverTime()) s = TimeNtpConversion::NtpToUnixSeconds32(t->seconds, t->fraction);
         if (s) {
             serverTime = *s;
             deviceTime = FloorDiv(q->deviceMillis(), 1000);

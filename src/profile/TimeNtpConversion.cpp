@@ -24,6 +24,12 @@ std::int64_t TimeNtpConversion::NtpToUnixSeconds(std::uint32_t seconds, std::uin
     return RoundToSecond(s - kx::NtpClient::kUnixEpochInNtpSeconds, fraction);
 }
 
+std::optional<int> TimeNtpConversion::NtpToUnixSeconds32(std::uint32_t seconds, std::uint32_t fraction) {
+    const std::int64_t t = NtpToUnixSeconds(seconds, fraction);
+    if (t < std::numeric_limits<int>::min() || t > std::numeric_limits<int>::max()) return std::nullopt;
+    return static_cast<int>(t);
+}
+
 std::optional<int> TimeNtpConversion::UnixSecondsFromQuery(double unixSeconds) {
     if (!std::isfinite(unixSeconds) || std::fabs(unixSeconds) > 1e12) return std::nullopt;
     double whole = std::floor(unixSeconds);

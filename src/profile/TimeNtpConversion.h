@@ -14,6 +14,8 @@ public:
     // From the raw timestamp. Seconds with the top bit clear are read as the era that starts in
     // 2036, as kx::NtpClient reads them.
     static std::int64_t NtpToUnixSeconds(std::uint32_t seconds, std::uint32_t fraction);
+    // The same, empty when it does not fit a 32-bit Unix time (past 2038).
+    static std::optional<int> NtpToUnixSeconds32(std::uint32_t seconds, std::uint32_t fraction);
     // From what kx::NtpClient::Query returns (Unix seconds plus the fraction). Empty for a value
     // that is not finite or does not fit a 32-bit Unix time. Trap: the double keeps the fraction
     // to about 2^-22 s, so a fraction within a quarter microsecond of a rounding boundary (an exact

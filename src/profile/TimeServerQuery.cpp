@@ -1,13 +1,12 @@
 #include "profile/TimeServerQuery.h"
 
 #include "engine/services/Clock.h"
-#include "engine/services/NtpClient.h"
 
 namespace CV {
 
 TimeServerQuery::TimeServerQuery(std::string host, std::chrono::milliseconds timeout, kx::IClock& clock)
     : host_(std::move(host)), worker_([this, timeout, &clock] {
-          serverTime_ = kx::NtpClient().Query(host_, timeout);
+          serverTime_ = kx::NtpClient().QueryTimestamp(host_, timeout);
           deviceMillis_ = clock.UtcNowMillis();
           done_.store(true, std::memory_order_release);
       }) {}

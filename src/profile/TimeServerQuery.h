@@ -9,6 +9,8 @@
 #include <string>
 #include <thread>
 
+#include "engine/services/NtpClient.h"
+
 namespace kx {
 class IClock;
 }
@@ -25,16 +27,16 @@ public:
     TimeServerQuery& operator=(const TimeServerQuery&) = delete;
 
     bool Done() const { return done_.load(std::memory_order_acquire); }
-    // Only once Done(): the server's Unix time with fraction, empty when the host failed
-    // (resolution, no reply in time, a short, non-server, kiss-of-death or zero-time reply).
-    const std::optional<double>& serverTime() const { return serverTime_; }
+    // Only once Done(): the server's transmit timestamp as sent, empty when the host failed
+    // (resolution, no answering reply in time, a non-server, kiss-of-death or zero-time answer).
+    const std::optional<kx::NtpClient::Timestamp>& serverTime() const { return serverTime_; }
     // Only once Done(): the device clock (Unix milliseconds) when the answer came back.
     std::int64_t deviceMillis() const { return deviceMillis_; }
     const std::string& host() const { return host_; }
 
 private:
     std::string host_;
-    std::optional<double> serverTime_;
+    std::optional<kx::NtpClient::Timestamp> serverTime_;
     std::int64_t deviceMillis_ = 0;
     std::atomic<bool> done_{false};
     std::thread worker_;  // last: starts once everything it writes exists

@@ -26,7 +26,8 @@ void TextLinkHandle::LateUpdate() {
     if (touch.phase != kx::TouchPhase::Began) return;
     const kx::Vector2 point = kx::EventSystem::ToViewport(touch.position);
     kx::RectTransform* rt = text_->rectTransform();
-    if (rt == nullptr || !rt->ContainsWorldPoint(point)) return;
+    kx::Vector2 local;
+    if (rt == nullptr || !rt->ScreenPointToLocal(point, local) || !rt->rect().Contains(local)) return;
     const int index = text_->FindLinkIndexAt(point);
     if (index == -1 || !_mOnLinkClick) return;
     // Copies: a listener may change the text, which rebuilds the links under the references.

@@ -4,8 +4,9 @@
 // link's identifier, text and index. Taps on the text outside a link, and elsewhere, raise nothing.
 // It checks after every other per-frame update (LateUpdate), so a handler may hide the text.
 //
-// Needs a Text on its object inside a Canvas (logged once and idle otherwise). The engine's
-// canvases are screen overlays, so no camera takes part in the hit test.
+// Needs a Text on its object inside a Canvas (logged once and idle otherwise). Under a world-space
+// canvas the tap is cast through Camera::main() onto the text's plane; without a main camera such
+// a text raises nothing.
 #include <memory>
 #include <string>
 

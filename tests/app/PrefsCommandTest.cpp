@@ -1,6 +1,7 @@
 // The prefs tool reads and writes the store the way the game does.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -45,6 +46,23 @@ TEST_F(PrefsTool, WritesSealedValuesAndSeesAHandEditAsAbsent) {
 
     EXPECT_EQ(Run({"delete", "kglist"}), 0);
     EXPECT_EQ(Run({"get", "kglist", "int-array"}), 1);
+}
+
+TEST_F(PrefsTool, ExitCodesAndMessagesSayWhatHappened) {
+    std::ofstream(dir / "prefs.db", std::ios::binary) << std::string(3000, 'z');
+    EXPECT_EQ(Run({"set", "name", "string", "Ada"}), 0) << "stored, on a fresh file";
+    EXPECT_NE(err.str().find("kept it as"), std::string::npos) << err.str();
+
+    EXPECT_EQ(Run({"set", "name", "string", "bad \xff"}), 1);
+    EXPECT_NE(err.str().find("UTF-8"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("not saved"), std::string::npos) << err.str();
+    EXPECT_EQ(Run({"get", "name", "string"}), 0);
+    EXPECT_EQ(out.str(), "Ada\n") << "the old value stays";
+
+    EXPECT_EQ(Run({"seal", "bad \xff"}), 1);
+    EXPECT_NE(err.str().find("UTF-8"), std::string::npos) << err.str();
+    EXPECT_EQ(err.str().find("no cipher"), std::string::npos) << err.str();
+    EXPECT_TRUE(out.str().empty());
 }
 
 TEST_F(PrefsTool, UsageFaultsExitWithTwo) {

@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "engine/core/Logger.h"
 #include "profile/SPrefs.h"
 #include "support/TempDir.h"
 
@@ -48,6 +49,17 @@ TEST_F(SPrefsTest, TypedValuesReadBackAndFaultsReadTheirDefault) {
     }
     EXPECT_EQ(SPrefs::GetInt("absent"), 0);
     EXPECT_EQ(SPrefs::GetString("absent", "dflt"), "dflt");
+}
+
+TEST_F(SPrefsTest, TextThatCannotBeSealedLeavesTheOldValueAndReportsIt) {
+    ASSERT_TRUE(SPrefs::SetString("name", "Ada"));
+    kx::LogCapture log;
+    for (const std::string& bad : {std::string("\xff"), std::string("ok then \xc3"), std::string("\xed\xa0\x80")}) {
+        EXPECT_FALSE(SPrefs::SetString("name", bad));
+        EXPECT_FALSE(SPrefs::SetStringArray("name", {"fine", bad}));
+    }
+    EXPECT_EQ(SPrefs::GetString("name"), "Ada");
+    EXPECT_TRUE(log.Contains("'name' was not saved"));
 }
 
 TEST_F(SPrefsTest, BoolsReadAnyLetterCaseAndSurroundingSpace) {

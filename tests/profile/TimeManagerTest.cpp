@@ -54,10 +54,12 @@ using ntptest::Reply;
 std::atomic<int> gRequestSequence{0};
 
 // A UDP time server on a loopback port the kernel picks. It answers every request with `reply`
-// (nothing at all when empty). A held server keeps its first answer back until Release().
+// (nothing at all when empty), echoing the request's transmit time unless `echo` is off (a
+// forger's guess). A held server keeps its first answer back until Release().
 class FakeTimeServer {
 public:
-    explicit FakeTimeServer(Bytes reply, bool hold = false) : reply_(std::move(reply)), held_(hold) {
+    explicit FakeTimeServer(Bytes reply, bool hold = false, bool echo = true)
+        : reply_(std::move(reply)), held_(hold), echo_(echo) {
         fd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
@@ -114,8 +116,9 @@ private:
                 ++requests_;
                 released_.wait_for(lock, std::chrono::seconds(2), [this] { return !held_; });
             }
-            if (!reply_.empty())
-                ::sendto(fd_, reply_.data(), reply_.size(), 0, reinterpret_cast<sockaddr*>(&from), fromLen);
+            if (reply_.empty()) continue;
+            const Bytes answer = echo_ ? ntptest::Answer(Bytes(buffer, buffer + n), reply_) : reply_;
+            ::sendto(fd_, answer.data(), answer.size(), 0, reinterpret_cast<sockaddr*>(&from), fromLen);
         }
     }
 
@@ -128,6 +131,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable released_;
     bool held_;
+    bool echo_;
     Bytes firstRequest_;
     std::thread thread_;
 };
@@ -202,7 +206,7 @@ TEST_F(TimeServiceTest, AGoodReplySetsTheDeltaAndTheServiceIsReadyOnce) {
     const Bytes request = server.firstRequest();
     ASSERT_EQ(request.size(), 48u);
     EXPECT_EQ(request[0], 0x1B);
-    EXPECT_EQ(std::count(request.begin() + 1, request.end(), 0), 47);
+    EXPECT_EQ(std::count(request.begin() + 1, request.begin() + 40, 0), 39) << "then the random transmit time";
     EXPECT_EQ(store->GetInt(TimeManager::kDeviceTime), kDeviceSeconds);
 
     Frames(5);
@@ -217,6 +221,27 @@ TEST_F(TimeServiceTest, AHalfSecondFractionRoundsToTheEvenSecond) {
     TimeManager* tm = Start(server.Address());
     FramesUntilReady(tm);
     EXPECT_EQ(tm->CurrentTime(), 1691011200);
+}
+
+TEST_F(TimeServiceTest, FractionsNextToAHalfSecondRoundExactly) {
+    // Within a quarter microsecond of a rounding boundary, where a double of the time lands on
+    // the boundary's other side.
+    struct Case {
+        std::uint32_t seconds, fraction;
+        int unix;
+    };
+    const Case cases[] = {
+        {3900000001u, 0x7fffffffu, 1691011201},  // 499.99... ms on an odd second: down
+        {3900000000u, 2151778616u, 1691011201},  // 501 ms on an even second: up
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fraction);
+        kx::Engine::Reset();
+        FakeTimeServer server(Good(c.seconds, c.fraction));
+        TimeManager* tm = Start(server.Address());
+        FramesUntilReady(tm);
+        EXPECT_EQ(tm->CurrentTime(), c.unix);
+    }
 }
 
 TEST(TimeConversion, MillisecondsRoundDownThenHalvesGoToTheEvenSecond) {
@@ -260,22 +285,24 @@ TEST_F(TimeServiceTest, BadRepliesAndUnresolvableHostsAreFailedAttemptsAndTheNex
     struct Case {
         const char* what;
         Bytes reply;
+        bool echo = true;
     };
     Bytes shortReply = Good(kNtpNewYear);
     shortReply.resize(47);
     const Case cases[] = {
-        {"garbage", Bytes(48, 0xA5)},                          // mode 5: not a server
+        {"garbage", Bytes(48, 0xA5)},  // mode 5: not a server
         {"short", shortReply},
         {"client mode", Reply(0x1B, 2, kNtpNewYear, 0)},
-        {"kiss-of-death", Reply(0x24, 0, kNtpNewYear, 0)},     // stratum 0
+        {"kiss-of-death", Reply(0x24, 0, kNtpNewYear, 0)},  // stratum 0
         {"zero transmit time", Good(0, 0)},
-        {"silence", {}},                                       // the 200 ms time-out
+        {"silence", {}},  // the 200 ms time-out
+        {"forged: no echo of the request", Good(kNtpNewYear + 7200), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         kx::Engine::Reset();
         raised.clear();
-        FakeTimeServer bad(c.reply);
+        FakeTimeServer bad(c.reply, false, c.echo);
         FakeTimeServer good(Good(kNtpNewYear + 3600));
         // An empty label: the name fails in the resolver without leaving the machine.
         TimeManager* tm = Start("unresolvable..host " + bad.Address() + " " + good.Address());

@@ -29,7 +29,8 @@ using ntptest::Reply;
 inline Bytes GoodReply(std::uint32_t seconds, std::uint32_t fraction) { return ntptest::Good(seconds, fraction); }
 
 // A UDP socket on a loopback port chosen by the kernel. Serve() answers the first request with
-// `reply` (nothing when empty) from a thread that gives up after two seconds.
+// `reply` (nothing when empty) from a thread that gives up after two seconds; `forged` datagrams,
+// sent as they are, go first.
 class FakeNtpServer {
 public:
     explicit FakeNtpServer(int family = AF_INET) : family_(family) {
@@ -68,8 +69,8 @@ public:
         fd_ = -1;
     }
 
-    void Serve(Bytes reply) {
-        thread_ = std::thread([this, reply = std::move(reply)] {
+    void Serve(Bytes reply, std::vector<Bytes> forged = {}) {
+        thread_ = std::thread([this, reply = std::move(reply), forged = std::move(forged)] {
             pollfd p{fd_, POLLIN, 0};
             if (::poll(&p, 1, 2000) != 1) return;
             sockaddr_storage from{};
@@ -78,8 +79,11 @@ public:
             ssize_t n = ::recvfrom(fd_, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
             if (n < 0) return;
             request_.assign(buffer, buffer + n);
-            if (!reply.empty())
-                ::sendto(fd_, reply.data(), reply.size(), 0, reinterpret_cast<sockaddr*>(&from), fromLength);
+            for (const Bytes& f : forged)
+                ::sendto(fd_, f.data(), f.size(), 0, reinterpret_cast<sockaddr*>(&from), fromLength);
+            if (reply.empty()) return;
+            const Bytes answer = ntptest::Answer(request_, reply);
+            ::sendto(fd_, answer.data(), answer.size(), 0, reinterpret_cast<sockaddr*>(&from), fromLength);
         });
     }
     // The request as received; call after the query has returned.
@@ -105,10 +109,54 @@ TEST(NtpClient, AsksAsAClientAndReturnsTheTransmitTime) {
     ASSERT_TRUE(time.has_value()) << testing::PrintToString(log.Texts());
     EXPECT_DOUBLE_EQ(*time, kUnixMillis / 1000.0 + 0.5);
 
-    Bytes expected(48, 0);
+    const Bytes request = server.Request();
+    ASSERT_EQ(request.size(), 48u);
+    Bytes expected(40, 0);
     expected[0] = 0x1B;  // LI 0, version 3, mode 3
-    EXPECT_EQ(server.Request(), expected);
+    EXPECT_EQ(Bytes(request.begin(), request.begin() + 40), expected);
     EXPECT_TRUE(log.Lines().empty());
+
+    // The transmit time is a fresh random number for each request, for the reply to echo.
+    FakeNtpServer again;
+    ASSERT_TRUE(again.ok());
+    again.Serve(GoodReply(kNtpSeconds, 0));
+    ASSERT_TRUE(NtpClient().Query(again.Address(), 2000ms));
+    EXPECT_NE(Bytes(again.Request().begin() + 40, again.Request().end()), Bytes(request.begin() + 40, request.end()));
+    EXPECT_NE(Bytes(request.begin() + 40, request.end()), Bytes(8, 0));
+}
+
+TEST(NtpClient, TakesOnlyAReplyThatEchoesTheRequest) {
+    // Datagrams from the server's address that do not echo the request's transmit time: a forger
+    // guessing the port, or a stale answer. They are passed over while the timeout lasts.
+    Bytes guessed = GoodReply(kNtpSeconds + 86400, 0);
+    for (int i = 24; i < 32; ++i) guessed[i] = 0x5A;
+    Bytes shortOne = GoodReply(kNtpSeconds + 86400, 0);
+    shortOne.resize(40);
+    {
+        FakeNtpServer server;
+        ASSERT_TRUE(server.ok());
+        server.Serve(GoodReply(kNtpSeconds, 0), {GoodReply(kNtpSeconds + 86400, 0), guessed, shortOne});
+        LogCapture log;
+        EXPECT_EQ(NtpClient().Query(server.Address(), 2000ms), kUnixMillis / 1000.0);
+        EXPECT_TRUE(log.Lines().empty()) << testing::PrintToString(log.Texts());
+    }
+    FakeNtpServer server;
+    ASSERT_TRUE(server.ok());
+    server.Serve({}, {guessed});
+    LogCapture log;
+    EXPECT_EQ(NtpClient().Query(server.Address(), 300ms), std::nullopt);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.Contains("no reply within 300 ms") && log.Contains("echo")) << log.Lines()[0].text;
+}
+
+TEST(NtpClient, GivesTheTransmitTimestampExactly) {
+    FakeNtpServer server;
+    ASSERT_TRUE(server.ok());
+    server.Serve(GoodReply(kNtpSeconds + 1, 0x7fffffffu));  // a double would round it to x.5
+    auto time = NtpClient().QueryTimestamp(server.Address(), 2000ms);
+    ASSERT_TRUE(time);
+    EXPECT_EQ(time->seconds, kNtpSeconds + 1);
+    EXPECT_EQ(time->fraction, 0x7fffffffu);
 }
 
 TEST(NtpClient, ReachesAServerByBracketedIpv6Literal) {
@@ -138,15 +186,18 @@ TEST(NtpClient, SilentServerTimesOutWithOneWarning) {
 }
 
 TEST(NtpClient, RejectsBadReplies) {
+    // The server's own answer ends the query at once; a datagram too short to echo the request
+    // is passed over, and its reason given when the timeout ends.
     struct Bad {
         const char* what;
         Bytes reply;
         const char* reason;
+        std::chrono::milliseconds timeout = 2000ms;
     };
     Bytes shortReply = GoodReply(kNtpSeconds, 0);
     shortReply.resize(47);
     const Bad cases[] = {
-        {"47 bytes", shortReply, "short reply of 47 bytes"},
+        {"47 bytes", shortReply, "short reply of 47 bytes", 300ms},
         {"client mode echoed back", Reply(0x23, 2, kNtpSeconds, 0), "mode 3"},
         {"broadcast mode", Reply(0x25, 2, kNtpSeconds, 0), "mode 5"},
         {"zero transmit time", GoodReply(0, 0), "zero transmit"},
@@ -158,7 +209,7 @@ TEST(NtpClient, RejectsBadReplies) {
         ASSERT_TRUE(server.ok());
         server.Serve(c.reply);
         LogCapture log;
-        EXPECT_EQ(NtpClient().Query(server.Address(), 2000ms), std::nullopt) << c.what;
+        EXPECT_EQ(NtpClient().Query(server.Address(), c.timeout), std::nullopt) << c.what;
         ASSERT_EQ(log.Lines().size(), 1u) << c.what;
         EXPECT_TRUE(log.Contains(c.reason)) << c.what << ": " << log.Lines()[0].text;
     }

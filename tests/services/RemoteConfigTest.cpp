@@ -1,11 +1,11 @@
-#include "engine/services/RemoteConfig.h"
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "engine/core/Logger.h"
+#include "engine/services/RemoteConfig.h"
 #include "support/TempDir.h"
 
 namespace kx {
@@ -124,6 +124,37 @@ TEST_F(RemoteConfigFile, BrokenOrUnreadableFileIsNamedInTheError) {
     RemoteConfig folder(folder_);  // a folder where the file should be
     EXPECT_EQ(folder.size(), 0u);
     EXPECT_TRUE(log.Contains(folder_.string()));
+}
+
+TEST_F(RemoteConfigFile, OnlyARegularFileUpToOneMebibyteIsRead) {
+    auto limit = Write("limit.json", R"({"lives": 4})");
+    std::filesystem::resize_file(limit, 1 << 20);  // spaces after the object
+    std::ofstream(limit, std::ios::binary | std::ios::in) << R"({"lives": 4})" << std::string(16, ' ');
+    auto over = Write("over.json", "");
+    std::filesystem::resize_file(over, (1 << 20) + 1);
+    auto huge = Write("huge.json", "");
+    std::filesystem::resize_file(huge, 3ull << 30);  // sparse: no disk used
+    auto fifo = folder_ / "fifo.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);  // nobody writes: reading would wait for ever
+    {
+        LogCapture log;
+        EXPECT_EQ(RemoteConfig(limit).GetInt("lives"), 4);
+        EXPECT_TRUE(log.Lines().empty());
+    }
+    const std::pair<std::filesystem::path, const char*> refused[] = {
+        {over, "1 MiB"},
+        {huge, "1 MiB"},
+        {folder_, "not a regular file"},
+        {fifo, "not a regular file"},
+        {"/dev/zero", "not a regular file"},
+    };
+    for (const auto& [path, reason] : refused) {
+        LogCapture log;
+        EXPECT_EQ(RemoteConfig(path).size(), 0u) << path;
+        ASSERT_EQ(log.Lines().size(), 1u) << path;
+        EXPECT_EQ(log.Lines()[0].level, LogLevel::Warning) << path;
+        EXPECT_TRUE(log.Contains(path.string()) && log.Contains(reason)) << log.Lines()[0].text;
+    }
 }
 
 }  // namespace

@@ -184,6 +184,13 @@ const Damage kDamages[] = {
      [](const std::filesystem::path& f) { ExecSql(f, "CREATE TABLE kv(name TEXT, score INTEGER)"); }},
     {"an index where the table goes",
      [](const std::filesystem::path& f) { ExecSql(f, "CREATE TABLE t(a); CREATE INDEX kv ON t(a)"); }},
+    {"unsupported schema format",
+     [](const std::filesystem::path& f) {
+         MakeRealStore(f);
+         std::string bytes = ReadBytes(f);
+         bytes[47] = 9;  // the low byte of the schema format number; SQLite knows 1 to 4
+         WriteBytes(f, bytes);
+     }},
 };
 
 // "<name>.damaged-YYYYMMDD-HHMMSS", exactly.
@@ -282,6 +289,84 @@ TEST(KeyValueStore, LeftoverLogGoesWithTheDamagedCopy) {
     }
     ASSERT_FALSE(keptLog.empty());
     EXPECT_EQ(ReadBytes(keptLog), log);
+}
+
+// Three one-frame commits ("a", "b", "c") left in the log of a sound file, as a crash leaves them.
+constexpr std::size_t kPageSize = 4096, kWalHeader = 32, kFrame = 24 + kPageSize;
+void LeaveThreeCommitsInTheLog(const std::filesystem::path& file) {
+    KeyValueStore::Open(file)->Set("base", "kept");  // checkpointed into the file on close
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    for (const char* sql :
+         {"INSERT INTO kv VALUES('a', '1')", "INSERT INTO kv VALUES('b', '2')", "INSERT INTO kv VALUES('c', '3')"})
+        sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_close(db);
+}
+
+TEST(KeyValueStore, DamagedLogIsKeptAsideAndTheCommitsBeforeTheDamageStay) {
+    struct Case {
+        const char* what;
+        std::size_t flipAt;  // byte of the log to flip, or npos
+        std::size_t cutTo;   // length to cut the log to, or npos
+        std::vector<std::string> keys;
+        bool damaged;
+    };
+    constexpr auto npos = std::string::npos;
+    const auto page = [](std::size_t frame) { return kWalHeader + frame * kFrame + 24 + 100; };
+    const Case cases[] = {
+        {"sound log", npos, npos, {"a", "b", "base", "c"}, false},
+        {"last frame cut short: a commit that never finished",
+         npos,
+         kWalHeader + 2 * kFrame + 1000,
+         {"a", "b", "base"},
+         false},
+        {"second commit flipped", page(1), npos, {"a", "base"}, true},
+        {"last commit flipped", page(2), npos, {"a", "b", "base"}, true},
+        {"log header flipped", 20, npos, {"base"}, true},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        auto file = folder / "kv.db";
+        auto wal = file;
+        wal += "-wal";
+        LeaveThreeCommitsInTheLog(file);
+        std::string log = ReadBytes(wal);
+        ASSERT_EQ(log.size(), kWalHeader + 3 * kFrame) << "one frame per commit";
+        if (c.flipAt != npos) log[c.flipAt] = static_cast<char>(log[c.flipAt] ^ 0x40);
+        if (c.cutTo != npos) log.resize(c.cutTo);
+        WriteBytes(wal, log);
+        const std::string main = ReadBytes(file);
+
+        LogCapture capture;
+        auto store = KeyValueStore::Open(file);
+        ASSERT_TRUE(store) << c.what;
+        EXPECT_EQ(store->Keys(), c.keys) << c.what;
+        EXPECT_TRUE(store->Set("later", "yes")) << c.what;
+
+        std::vector<std::filesystem::path> kept;
+        for (auto& entry : std::filesystem::directory_iterator(folder.path()))
+            if (IsAsideName(entry.path().filename().string(), "kv.db")) kept.push_back(entry.path());
+        if (!c.damaged) {
+            EXPECT_TRUE(kept.empty()) << c.what;
+            EXPECT_TRUE(capture.Lines().empty()) << c.what;
+        } else {
+            ASSERT_EQ(kept.size(), 1u) << c.what;
+            EXPECT_EQ(ReadBytes(kept[0]), main) << c.what;
+            auto keptLog = kept[0];
+            keptLog += "-wal";
+            EXPECT_EQ(ReadBytes(keptLog), log) << c.what << ": the log is kept as it was found";
+            ASSERT_EQ(capture.Lines().size(), 1u) << c.what;
+            EXPECT_EQ(capture.Lines()[0].level, LogLevel::Error) << c.what;
+            EXPECT_TRUE(capture.Contains(wal.string())) << c.what;
+            EXPECT_TRUE(capture.Contains(kept[0].string())) << c.what;
+        }
+
+        store.reset();
+        for (const char* leftover : {"kv.db-wal", "kv.db-shm"})
+            EXPECT_FALSE(std::filesystem::exists(folder / leftover)) << c.what << ": " << leftover;
+        EXPECT_EQ(KeyValueStore::Open(file)->Get("later"), "yes") << c.what;
+    }
 }
 
 TEST(KeyValueStore, EmptyFileIsANewStoreNotDamage) {

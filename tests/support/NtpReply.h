@@ -1,5 +1,6 @@
 #pragma once
 // 48-byte NTP server replies for tests of the time client and the time service.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -20,6 +21,14 @@ inline Bytes Reply(std::uint8_t first, std::uint8_t stratum, std::uint32_t secon
         b[44 + i] = static_cast<std::uint8_t>(fraction >> (24 - 8 * i));
     }
     return b;
+}
+
+// `reply` as a server sends it back to `request`: the originate timestamp (bytes 24..31) echoes
+// the request's transmit timestamp (bytes 40..47).
+inline Bytes Answer(const Bytes& request, Bytes reply) {
+    if (request.size() >= 48 && reply.size() >= 32)
+        std::copy(request.begin() + 40, request.begin() + 48, reply.begin() + 24);
+    return reply;
 }
 
 // LI 0, version 4, mode 4 (server), stratum 2.

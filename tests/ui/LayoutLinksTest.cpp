@@ -1,6 +1,7 @@
 // The tall-screen layout switch, the safe area and link taps on a rich text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -184,6 +186,53 @@ TEST_F(TextLinkTest, AListenerThatRewritesTheTextSeesTheTappedLink) {
         [&seen](const std::string& id, const std::string& text, int) { seen.push_back(id + "/" + text); });
     Tap(GlyphPoint(GlyphOf(0)));
     EXPECT_EQ(seen, (std::vector<std::string>{"terms/Terms"}));
+}
+
+TEST_F(TextLinkTest, AWorldSpaceTextIsHitThroughTheMainCamera) {
+    // A panel 8 units ahead, turned 30 degrees, seen by a perspective camera whose area starts
+    // 54 pixels into the 540 x 960 viewport.
+    kx::Canvas* world = kx::Canvas::Create("World");
+    world->renderMode = kx::Canvas::RenderMode::WorldSpace;
+    kx::RectTransform* panel = world->gameObject().GetComponent<kx::RectTransform>();
+    panel->SetSizeDelta({1000, 200});
+    panel->transform().SetLocalPosition({0.5f, 0.2f, 8});
+    panel->transform().SetLocalEulerAngles({0, 30, 0});
+    panel->transform().SetLocalScale({0.004f, 0.004f, 0.004f});
+    kx::RectTransform* rt = kx::RectTransform::Create("sign", panel);
+    rt->SetSizeDelta({1000, 200});
+    auto* sign = rt->gameObject().AddComponent<kx::Text>("Go <link=\"shop\">to the shop</link> now");
+    sign->SetFontSize(60);
+    std::vector<std::string> ids;
+    rt->gameObject().AddComponent<TextLinkHandle>()->onLinkClick()->Add(
+        [&ids](const std::string& id, const std::string&, int) { ids.push_back(id); });
+    auto* cam = kx::GameObject::Create("Main Camera")->AddComponent<kx::Camera>();
+    cam->rect = {0.1f, 0, 0.9f, 1};
+    Frames(1);
+    EXPECT_EQ(panel->transform().localPosition(), kx::Vector3(0.5f, 0.2f, 8)) << "placed by its owner";
+    EXPECT_EQ(panel->rect(), (kx::Rect{-500, -100, 1000, 200}));
+
+    // Where the middle of a glyph of the sign shows in viewport pixels.
+    auto seen = [&](bool inLink) {
+        const auto& glyphs = sign->layout().glyphs();
+        auto g = std::find_if(glyphs.begin(), glyphs.end(),
+                              [&](const auto& x) { return (x.link == 0) == inLink && x.codepoint > ' '; });
+        const kx::TextLayout::Line& line = sign->layout().lines()[static_cast<size_t>(g->line)];
+        const Vector2 local =
+            rt->rect().min() + Vector2(g->origin.x + g->advance * 0.5f, (line.top + line.bottom) * 0.5f);
+        const kx::Vector3 onScreen =
+            cam->WorldToScreenPoint(kx::Vector3(rt->localToWorld() * kx::Vector4(local, 0, 1)));
+        return Vector2(onScreen.x + 54, onScreen.y);
+    };
+    const Vector2 onLink = seen(true), offLink = seen(false);
+    Tap(offLink);
+    EXPECT_TRUE(ids.empty());
+    Tap(onLink);
+    EXPECT_EQ(ids, std::vector<std::string>{"shop"});
+    EXPECT_EQ(kx::EventSystem::Instance().Raycast(onLink), nullptr) << "screen raycasts pass a world-space canvas by";
+
+    cam->SetEnabled(false);  // no main camera: nothing to cast through
+    Tap(onLink);
+    EXPECT_EQ(ids.size(), 1u);
 }
 
 TEST_F(TextLinkTest, WithoutACanvasItStaysIdle) {

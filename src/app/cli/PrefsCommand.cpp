@@ -35,23 +35,21 @@ std::optional<Type> ParseType(std::string_view word) {
     return std::nullopt;
 }
 
-// Log lines go to `err` while the command runs; errors are counted, so a failed write shows in
-// the exit code although the setters return nothing.
+// Log lines go to `err` while the command runs. The exit code comes from what the operation
+// returns, not from these lines: a damaged file kept aside on opening is an error line, yet the
+// value given is still stored.
 class LogToStream {
 public:
     explicit LogToStream(std::ostream& err)
-        : previous_(kx::Logger::SetSink([this, &err](kx::LogLevel level, std::string_view text) {
-              if (level == kx::LogLevel::Error) ++errors_;
+        : previous_(kx::Logger::SetSink([&err](kx::LogLevel level, std::string_view text) {
               err << (level == kx::LogLevel::Error ? "error: " : level == kx::LogLevel::Warning ? "warning: " : "")
                   << text << '\n';
           })) {}
     ~LogToStream() { kx::Logger::SetSink(std::move(previous_)); }
     LogToStream(const LogToStream&) = delete;
     LogToStream& operator=(const LogToStream&) = delete;
-    int errors() const { return errors_; }
 
 private:
-    int errors_ = 0;
     kx::Logger::Sink previous_;
 };
 
@@ -74,58 +72,58 @@ std::optional<std::vector<int>> JsonIntList(const nlohmann::json& j) {
     return out;
 }
 
-// Writes `value` as `type`; false (with the reason in `why`) when the text is not of that type.
-bool Set(std::string_view key, Type type, std::string_view value, std::string& why) {
+// Writes `value` as `type`. Empty (with the reason in `why`) when the text is not of that type;
+// else whether the setter stored it (its reason is logged).
+std::optional<bool> Set(std::string_view key, Type type, std::string_view value, std::string& why) {
     const std::string k(key);
+    auto bad = [&why](const char* reason) -> std::optional<bool> {
+        why = reason;
+        return std::nullopt;
+    };
     switch (type) {
-        case Type::String: SPrefs::SetString(k, value); return true;
+        case Type::String:
+            return SPrefs::SetString(k, value);
         case Type::Int: {
             auto v = ValueText::ToInt(value);
-            if (!v) return why = "not a whole number in int's range", false;
-            SPrefs::SetInt(k, *v);
-            return true;
+            if (!v) return bad("not a whole number in int's range");
+            return SPrefs::SetInt(k, *v);
         }
         case Type::Float: {
             auto v = ValueText::ToFloat(value);
-            if (!v) return why = "not a number (decimal point, no comma)", false;
-            SPrefs::SetFloat(k, *v);
-            return true;
+            if (!v) return bad("not a number (decimal point, no comma)");
+            return SPrefs::SetFloat(k, *v);
         }
         case Type::Bool: {
             auto v = ValueText::ToBool(value);
-            if (!v) return why = "not true or false", false;
-            SPrefs::SetBool(k, *v);
-            return true;
+            if (!v) return bad("not true or false");
+            return SPrefs::SetBool(k, *v);
         }
         default: break;
     }
     const auto j = nlohmann::json::parse(value, nullptr, false);
-    if (j.is_discarded() || !j.is_array()) return why = "not a JSON array", false;
+    if (j.is_discarded() || !j.is_array()) return bad("not a JSON array");
     if (type == Type::StringArray) {
         std::vector<std::string> items;
         for (const auto& e : j) {
-            if (!e.is_string()) return why = "not a JSON array of strings", false;
+            if (!e.is_string()) return bad("not a JSON array of strings");
             items.push_back(e.get<std::string>());
         }
         for (const auto& s : items)
-            if (s.find(';') != std::string::npos) return why = "an item holds ';', the separator of the stored form", false;
-        SPrefs::SetStringArray(k, items);
-        return true;
+            if (s.find(';') != std::string::npos) return bad("an item holds ';', the separator of the stored form");
+        return SPrefs::SetStringArray(k, items);
     }
     if (type == Type::IntArray) {
         auto v = JsonIntList(j);
-        if (!v) return why = "not a JSON array of ints", false;
-        SPrefs::SetIntArray(k, *v);
-        return true;
+        if (!v) return bad("not a JSON array of ints");
+        return SPrefs::SetIntArray(k, *v);
     }
     std::vector<std::vector<int>> lists;
     for (const auto& e : j) {
         auto v = JsonIntList(e);
-        if (!v) return why = "not a JSON array of arrays of ints", false;
+        if (!v) return bad("not a JSON array of arrays of ints");
         lists.push_back(std::move(*v));
     }
-    SPrefs::SetListIntArray(k, lists);
-    return true;
+    return SPrefs::SetListIntArray(k, lists);
 }
 
 // The value as the game reads it, printed; exit 1 when it reads as the default.
@@ -227,8 +225,10 @@ int RunPrefsCommand(const std::vector<std::string_view>& argsIn, std::ostream& o
     LogToStream log(err);
     // The cipher alone: no store is opened.
     if (op == "seal" && wants(1)) {
+        if (!SPrefs::HasCipher())
+            return err << "kestrix prefs: no cipher (see prefs.cipherKey in the app settings)\n", 1;
         const std::string sealed = SPrefs::encrypt(args[1]);
-        if (sealed.empty()) return err << "kestrix prefs: no cipher (see prefs.cipherKey in the app settings)\n", 1;
+        if (sealed.empty()) return err << "kestrix prefs: the text is not valid UTF-8, so it cannot be sealed\n", 1;
         out << sealed << '\n';
         return 0;
     }
@@ -255,26 +255,27 @@ int RunPrefsCommand(const std::vector<std::string_view>& argsIn, std::ostream& o
         code = Get(args[1], *type, out, err);
     } else if (op == "set") {
         std::string why;
-        if (!Set(args[1], *type, args[3], why)) {
+        if (auto stored = Set(args[1], *type, args[3], why)) {
+            if (!*stored) code = 1;  // the setter logged why
+        } else {
             err << "kestrix prefs: '" << args[3] << "' is " << why << "; nothing was stored\n";
             code = 2;
         }
     } else if (op == "delete") {
-        SPrefs::DeleteKey(args[1]);
+        code = SPrefs::DeleteKey(args[1]) ? 0 : 1;
     } else if (op == "list") {
         code = List(out, err);
     } else if (op == "reset") {
-        SPrefs::DeleteAll();
+        code = SPrefs::DeleteAll() ? 0 : 1;
     } else if (op == "get-raw") {
         if (auto raw = SPrefs::GetRaw(args[1]))
             out << *raw << '\n';
         else
             code = (err << "kestrix prefs: no value stored under '" << args[1] << "'\n", 1);
     } else if (op == "put-raw") {
-        SPrefs::SetRaw(args[1], args[2]);
+        code = SPrefs::SetRaw(args[1], args[2]) ? 0 : 1;
     }
     SPrefs::Close();
-    if (code == 0 && log.errors() > 0) code = 1;  // a write that did not reach the disk
     return code;
 }
 

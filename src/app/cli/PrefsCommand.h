@@ -8,7 +8,9 @@
 // TYPE: string, int, float, bool, string-array, int-array, list-int-array. Arrays are JSON on the
 // command line and in the output (["a","b"], [1,2], [[1,2],[3]]). `list` prints one JSON object per
 // key: {"key":..., "value":...} for a sealed value, {"key":..., "raw":...} for one that does not
-// open. Exit 2 on a usage fault; log lines go to `err`.
+// open. Exit 2 on a usage fault, 1 when a write did not happen (text that is not valid UTF-8
+// cannot be sealed, no store, a failed write); log lines go to `err`, and an error line alone
+// (a damaged file kept aside on opening) does not change the exit code.
 #include <iosfwd>
 #include <string_view>
 #include <vector>

@@ -7,7 +7,9 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <memory>
+#include <random>
 #include <system_error>
 
 #include "engine/core/Logger.h"
@@ -87,8 +89,15 @@ std::optional<std::int64_t> NtpClient::ToUnixMillisHalfEven(std::uint32_t second
 }
 
 std::optional<double> NtpClient::Query(std::string_view hostWithOptionalPort, std::chrono::milliseconds timeout) const {
+    const auto t = QueryTimestamp(hostWithOptionalPort, timeout);
+    if (!t) return std::nullopt;
+    return static_cast<double>(ExtendedSeconds(t->seconds) - kUnixEpochInNtpSeconds) + t->fraction / 4294967296.0;
+}
+
+std::optional<NtpClient::Timestamp> NtpClient::QueryTimestamp(std::string_view hostWithOptionalPort,
+                                                              std::chrono::milliseconds timeout) const {
     std::string name(hostWithOptionalPort);
-    auto fail = [&](const std::string& why) -> std::optional<double> {
+    auto fail = [&](const std::string& why) -> std::optional<Timestamp> {
         Logger::Warning("NtpClient: " + name + ": " + why);
         return std::nullopt;
     };
@@ -105,21 +114,44 @@ std::optional<double> NtpClient::Query(std::string_view hostWithOptionalPort, st
     if (rc != 0) return fail(std::string("cannot resolve: ") + ::gai_strerror(rc));
     std::unique_ptr<addrinfo, decltype(&::freeaddrinfo)> addresses(found, &::freeaddrinfo);
 
-    // LI 0, version 3, mode 3 (client); the rest stays zero.
-    const std::uint8_t request[kPacketSize] = {0x1B};
+    // LI 0, version 3, mode 3 (client), and a transmit time nobody off the path can guess: the
+    // server echoes it as the reply's originate time. The OS's generator, not the game's.
+    std::uint8_t request[kPacketSize] = {0x1B};
+    std::random_device random;
+    for (std::size_t i = 40; i < kPacketSize; ++i) request[i] = static_cast<std::uint8_t>(random());
+
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + timeout;
     std::uint8_t reply[512];
-    ssize_t received = -1;
+    std::optional<Timestamp> answer;
+    std::string passedOver;
     std::string lastProblem = "no address to send to";
+
+    // Why a datagram is not the answer to this request; empty when it is.
+    auto notAnAnswer = [&](ssize_t size) -> std::string {
+        if (static_cast<std::size_t>(size) < kPacketSize) return "short reply of " + std::to_string(size) + " bytes";
+        if (std::memcmp(reply + 24, request + 40, 8) != 0) return "a reply that does not echo the request";
+        return {};
+    };
+    // The answer read, or why it is refused.
+    auto read = [&]() -> std::string {
+        int mode = reply[0] & 0x7;
+        if (mode != kModeServer) return "not a server reply (mode " + std::to_string(mode) + ")";
+        if ((reply[0] >> 6) == kLeapAlarm) return "the server's clock is not synchronised";
+        if (reply[1] == 0) return "the server refused (kiss-of-death)";
+        Timestamp t{ReadBigEndian32(reply + 40), ReadBigEndian32(reply + 44)};
+        if (t.seconds == 0 && t.fraction == 0) return "zero transmit timestamp";
+        answer = t;
+        return {};
+    };
 
     // Addresses in resolver order. One that cannot be reached, or answers "port unreachable"
     // ("localhost" may give ::1 first while the server is on 127.0.0.1), passes to the next;
     // the timeout is one budget for all of them.
-    for (addrinfo* a = addresses.get(); a && received < 0; a = a->ai_next) {
+    for (addrinfo* a = addresses.get(); a && !answer; a = a->ai_next) {
         Socket socket;
         socket.fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
-        // Connected, so the kernel drops datagrams from anyone but this server.
+        // Connected, so the kernel drops datagrams from anyone but this server's address.
         if (socket.fd < 0 || ::connect(socket.fd, a->ai_addr, a->ai_addrlen) != 0 ||
             ::send(socket.fd, request, sizeof request, MSG_NOSIGNAL) != static_cast<ssize_t>(sizeof request)) {
             lastProblem = "cannot send the request: " + ErrnoText(errno);
@@ -127,32 +159,31 @@ std::optional<double> NtpClient::Query(std::string_view hostWithOptionalPort, st
         }
         for (;;) {
             auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-            if (left <= 0) return fail("no reply within " + std::to_string(timeout.count()) + " ms");
+            if (left <= 0)
+                return fail("no reply within " + std::to_string(timeout.count()) + " ms" +
+                            (passedOver.empty() ? "" : " (passed over " + passedOver + ")"));
             pollfd p{socket.fd, POLLIN, 0};
             int ready = ::poll(&p, 1, static_cast<int>(left));
             if (ready < 0 && errno == EINTR) continue;
             if (ready < 0) return fail("waiting for the reply: " + ErrnoText(errno));
             if (ready == 0) continue;  // the deadline check above reports it
-            received = ::recv(socket.fd, reply, sizeof reply, MSG_DONTWAIT);
-            if (received >= 0) break;
-            if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) continue;
-            lastProblem = "reading the reply: " + ErrnoText(errno);  // refused: nothing on that port
+            ssize_t received = ::recv(socket.fd, reply, sizeof reply, MSG_DONTWAIT);
+            if (received < 0) {
+                if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) continue;
+                lastProblem = "reading the reply: " + ErrnoText(errno);  // refused: nothing on that port
+                break;
+            }
+            if (std::string why = notAnAnswer(received); !why.empty()) {
+                passedOver = why;
+                continue;
+            }
+            // The server's own answer: a refusal in it ends the query.
+            if (std::string why = read(); !why.empty()) return fail(why);
             break;
         }
     }
-    if (received < 0) return fail(lastProblem);
-
-    if (static_cast<std::size_t>(received) < kPacketSize)
-        return fail("short reply of " + std::to_string(received) + " bytes");
-    int mode = reply[0] & 0x7;
-    if (mode != kModeServer) return fail("not a server reply (mode " + std::to_string(mode) + ")");
-    if ((reply[0] >> 6) == kLeapAlarm) return fail("the server's clock is not synchronised");
-    if (reply[1] == 0) return fail("the server refused (kiss-of-death)");
-
-    std::uint32_t seconds = ReadBigEndian32(reply + 40);
-    std::uint32_t fraction = ReadBigEndian32(reply + 44);
-    if (seconds == 0 && fraction == 0) return fail("zero transmit timestamp");
-    return static_cast<double>(ExtendedSeconds(seconds) - kUnixEpochInNtpSeconds) + fraction / 4294967296.0;
+    if (!answer) return fail(lastProblem);
+    return answer;
 }
 
 }  // namespace kx

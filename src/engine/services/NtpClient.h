@@ -24,10 +24,25 @@ public:
     // unclosed bracket.
     static std::optional<Endpoint> ParseEndpoint(std::string_view hostWithOptionalPort);
 
-    // Unix time in seconds (with the fraction) from the server's transmit timestamp. Empty, with
-    // one warning line, on any failure: resolution, send, no reply within `timeout`, a reply
-    // shorter than 48 bytes, not in server mode, an unsynchronised or kiss-of-death server, or a
-    // zero timestamp. The timeout covers waiting for the reply, not name resolution.
+    // An NTP timestamp as sent: seconds since 1900 (either era) and a 2^-32 s fraction.
+    struct Timestamp {
+        std::uint32_t seconds = 0;
+        std::uint32_t fraction = 0;
+        bool operator==(const Timestamp&) const = default;
+    };
+
+    // The server's transmit timestamp. The request carries a random transmit time (from the OS,
+    // not the game's seeded generator) and only a reply of 48 bytes or more whose originate time
+    // echoes it counts: other datagrams (a forger guessing the port, a stale answer) are passed
+    // over while the timeout lasts. Empty, with one warning line, on any failure: resolution,
+    // send, no answering reply within `timeout`, or an answer not in server mode, from an
+    // unsynchronised or kiss-of-death server, or with a zero timestamp (these end it at once).
+    // The timeout covers waiting for the reply, not name resolution.
+    std::optional<Timestamp> QueryTimestamp(std::string_view hostWithOptionalPort,
+                                            std::chrono::milliseconds timeout = std::chrono::milliseconds(200)) const;
+    // QueryTimestamp as Unix seconds with the fraction. Trap: the double keeps the fraction to
+    // about 2^-22 s, so rounding it to a second can go the wrong way next to a boundary; the
+    // exact form is QueryTimestamp.
     std::optional<double> Query(std::string_view hostWithOptionalPort,
                                 std::chrono::milliseconds timeout = std::chrono::milliseconds(200)) const;
 

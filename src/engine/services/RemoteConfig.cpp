@@ -1,12 +1,15 @@
 #include "engine/services/RemoteConfig.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cfloat>
 #include <climits>
 #include <cmath>
-#include <fstream>
-#include <sstream>
-#include <system_error>
-
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Logger.h"
@@ -14,16 +17,54 @@
 namespace kx {
 
 RemoteConfig::RemoteConfig(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec) && !ec) return;  // not delivered yet: defaults
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad()) {
-        Logger::Error("RemoteConfig: cannot read '" + file.string() + "'; using built-in defaults");
+    const std::string name = file.string();
+    auto refuse = [&name](const std::string& why) {
+        Logger::Warning("RemoteConfig: '" + name + "' " + why + "; using built-in defaults");
+    };
+    // Non-blocking: opening a FIFO with no writer must not wait for one.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return;  // not delivered yet: defaults
+        Logger::Error("RemoteConfig: cannot read '" + name + "' (" + std::strerror(errno) +
+                      "); using built-in defaults");
         return;
     }
-    Parse(text.str(), file.string());
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        refuse("is not a regular file");
+        return;
+    }
+    const std::string tooBig = "is over 1 MiB, the most remote settings may be";
+    if (info.st_size > static_cast<off_t>(kMaxFileBytes)) {
+        refuse(tooBig);
+        return;
+    }
+    // Room for one byte past what fstat said, up to the limit: a file that grew is still caught.
+    std::string text(std::min(static_cast<std::size_t>(info.st_size) + 4096, kMaxFileBytes + 1), '\0');
+    std::size_t have = 0;
+    while (have < text.size()) {
+        const ssize_t n = ::read(fd, text.data() + have, text.size() - have);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            Logger::Error("RemoteConfig: cannot read '" + name + "' (" + std::strerror(errno) +
+                          "); using built-in defaults");
+            return;
+        }
+        if (n == 0) break;
+        have += static_cast<std::size_t>(n);
+        if (have == text.size() && text.size() <= kMaxFileBytes)
+            text.resize(std::min(text.size() * 2, kMaxFileBytes + 1));
+    }
+    if (have > kMaxFileBytes) {
+        refuse(tooBig);
+        return;
+    }
+    text.resize(have);
+    Parse(text, name);
 }
 
 RemoteConfig RemoteConfig::FromString(std::string_view json, std::string_view sourceName) {

@@ -15,10 +15,12 @@ namespace kx {
 class RemoteConfig {
 public:
     RemoteConfig() = default;
-    // A missing file gives no values and no error. An unreadable or malformed file, or one whose
-    // top level is not an object, logs an error naming the file (and the line and column for a
-    // syntax error) and gives no values.
+    // A missing file gives no values and no error. Anything but a regular file (a folder, a FIFO,
+    // a device) or a file over kMaxFileBytes gives no values and a warning naming it, without
+    // reading it. An unreadable or malformed file, or one whose top level is not an object, logs
+    // an error naming the file (and the line and column for a syntax error) and gives no values.
     explicit RemoteConfig(const std::filesystem::path& file);
+    static constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
     // `sourceName` stands in for the file name in error lines.
     static RemoteConfig FromString(std::string_view json, std::string_view sourceName);
 

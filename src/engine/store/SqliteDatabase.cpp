@@ -3,7 +3,10 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <cstring>
 #include <ctime>
+#include <fstream>
+#include <optional>
 #include <system_error>
 
 #include "engine/core/Logger.h"
@@ -23,9 +26,26 @@ struct Attempt {
     std::string reason;
 };
 
+// Failures that say nothing about what the file holds: no access, no room, no memory, another
+// process holding it. Whatever else SQLite reports while opening and checking (damage, a format
+// it does not support, a layout not ours) means the file cannot serve as this store.
 bool IsDamage(int rc) {
-    int primary = rc & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+    switch (rc & 0xff) {
+        case SQLITE_PERM:
+        case SQLITE_READONLY:
+        case SQLITE_CANTOPEN:
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_FULL:
+        case SQLITE_IOERR:
+        case SQLITE_NOLFS:
+        case SQLITE_AUTH:
+        case SQLITE_INTERRUPT:
+            return false;
+        default:
+            return true;
+    }
 }
 
 std::string Reason(sqlite3* db, int rc) {
@@ -60,6 +80,75 @@ std::filesystem::path AsideName(const std::filesystem::path& file) {
             !std::filesystem::exists(WithSuffix(candidate, "-wal"), ec))
             return candidate;
     }
+}
+
+std::uint32_t BigEndian32(const std::uint8_t* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+// SQLite's log checksum: running sums over pairs of 32-bit words, read big-endian when the
+// magic's low bit is set, little-endian otherwise.
+void WalChecksum(bool bigEndian, const std::uint8_t* p, std::size_t n, std::uint32_t sum[2]) {
+    for (std::size_t i = 0; i + 8 <= n; i += 8) {
+        std::uint32_t x0, x1;
+        if (bigEndian) {
+            x0 = BigEndian32(p + i);
+            x1 = BigEndian32(p + i + 4);
+        } else {
+            x0 = std::uint32_t{p[i]} | std::uint32_t{p[i + 1]} << 8 | std::uint32_t{p[i + 2]} << 16 |
+                 std::uint32_t{p[i + 3]} << 24;
+            x1 = std::uint32_t{p[i + 4]} | std::uint32_t{p[i + 5]} << 8 | std::uint32_t{p[i + 6]} << 16 |
+                 std::uint32_t{p[i + 7]} << 24;
+        }
+        sum[0] += x0 + sum[1];
+        sum[1] += x1 + sum[0];
+    }
+}
+
+// Walks a log the way SQLite's recovery does and says why commits in it would be lost, or
+// nothing. Recovery replays frames while their checksums chain and stops at the first that does
+// not, silently. Stopping is normal where the log ends: at frames left from before the log was
+// restarted (other salts), or at a frame cut short by a crash mid-commit. It is damage when a
+// complete commit frame of this log lies at or past the break. (A crash between the writes of one
+// commit can look the same; then the copy kept is merely not needed.)
+std::optional<std::string> WalDamage(const std::filesystem::path& wal) {
+    std::ifstream in(wal, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::uint8_t header[32];
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return std::nullopt;  // none, or cut at creation
+    const std::uint32_t magic = BigEndian32(header);
+    const std::uint32_t pageSize = BigEndian32(header + 8);
+    const bool bigEndian = magic & 1;
+    std::uint32_t sum[2] = {0, 0};
+    WalChecksum(bigEndian, header, 24, sum);
+    if ((magic & ~1u) != 0x377f0682u || BigEndian32(header + 4) != 3007000u || pageSize < 512 || pageSize > 65536 ||
+        (pageSize & (pageSize - 1)) || sum[0] != BigEndian32(header + 24) || sum[1] != BigEndian32(header + 28)) {
+        if (in.peek() == std::ifstream::traits_type::eof()) return std::nullopt;
+        return "its header fails its check, so none of its frames would be read";
+    }
+    std::vector<std::uint8_t> frame(24 + pageSize);
+    long broken = -1;
+    for (long index = 0; in.read(reinterpret_cast<char*>(frame.data()), static_cast<std::streamsize>(frame.size()));
+         ++index) {
+        const bool ours = std::memcmp(frame.data() + 8, header + 16, 8) == 0;
+        if (broken < 0) {
+            if (!ours) break;  // left from before a restart: the log ends here
+            std::uint32_t next[2] = {sum[0], sum[1]};
+            WalChecksum(bigEndian, frame.data(), 8, next);
+            WalChecksum(bigEndian, frame.data() + 24, pageSize, next);
+            if (BigEndian32(frame.data()) != 0 && next[0] == BigEndian32(frame.data() + 16) &&
+                next[1] == BigEndian32(frame.data() + 20)) {
+                sum[0] = next[0];
+                sum[1] = next[1];
+                continue;
+            }
+            broken = index;
+        }
+        if (ours && BigEndian32(frame.data() + 4) != 0)
+            return "frame " + std::to_string(broken + 1) +
+                   " fails its check, and the commits from there on would be lost";
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -186,6 +275,23 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::Open(const std::filesystem::path
     if (std::filesystem::is_directory(path, ec)) {
         Logger::Error(who + ": '" + path.string() + "' is a folder, not a store file");
         return nullptr;
+    }
+
+    // Before SQLite reads the log: past a damaged frame it would replay nothing more, say nothing,
+    // and delete the log at close. The file and its log are copied as found; the store goes on with
+    // what can be replayed.
+    const auto wal = WithSuffix(path, "-wal");
+    if (auto damage = std::filesystem::exists(path, ec) ? WalDamage(wal) : std::nullopt) {
+        auto aside = AsideName(path);
+        std::filesystem::copy_file(path, aside, ec);
+        if (!ec) std::filesystem::copy_file(wal, WithSuffix(aside, "-wal"), ec);
+        if (ec)
+            Logger::Error(who + ": the log '" + wal.string() + "' is damaged (" + *damage +
+                          ") and could not be copied to '" + aside.string() + "': " + ec.message());
+        else
+            Logger::Error(who + ": the log '" + wal.string() + "' is damaged (" + *damage + "); kept it and '" +
+                          path.string() + "' as '" + aside.string() +
+                          "' and went on with the commits before the damage");
     }
 
     auto attempt = [&](std::unique_ptr<SqliteDatabase>& out) -> Attempt {

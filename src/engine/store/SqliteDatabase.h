@@ -53,10 +53,13 @@ public:
 
     // Opens (creating the directory and the file) with WAL and synchronous=FULL, checks the
     // file, creates `schema` (IF NOT EXISTS statements) and prepares `statements` once.
-    // A file that fails any of that for being damaged or foreign is moved to
+    // A file that fails any of that for any reason but access, room or a lock (damaged, foreign,
+    // a format this SQLite does not read) is moved to
     // "<name>.damaged-<YYYYMMDD-HHMMSS>" (UTC) with its -wal beside it, then the open is retried
-    // on a fresh file. `owner` prefixes log lines. Returns null, with an error logged, when even
-    // a fresh file cannot be opened (no permission, disk full, locked by another process).
+    // on a fresh file. A "-wal" whose frames break off before its last commit (SQLite would drop
+    // the rest without a word) is copied aside with the file under such a name, an error logged,
+    // and the store goes on with the commits before the break. `owner` prefixes log lines. Returns null, with an error
+    // logged, when even a fresh file cannot be opened (no permission, disk full, locked by another process).
     static std::unique_ptr<SqliteDatabase> Open(const std::filesystem::path& file, std::string_view owner,
                                                 std::string_view schema,
                                                 std::span<const std::string_view> statements);

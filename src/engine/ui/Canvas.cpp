@@ -46,6 +46,7 @@ Canvas* Canvas::Create(std::string name) {
 Canvas::Canvas(const Canvas& other)
     : Cloneable<Canvas>(other),
       ScreenOverlay(other),
+      renderMode(other.renderMode),
       referenceResolution(other.referenceResolution),
       matchWidthOrHeight(other.matchWidthOrHeight),
       screenSizeOverride(other.screenSizeOverride) {}
@@ -115,11 +116,18 @@ float Canvas::scaleFactor() const {
 }
 
 Rect Canvas::rootRect() const {
+    if (isWorldSpace()) {
+        const RectTransform* rt = rootCanvas().gameObject().GetComponent<RectTransform>();
+        if (rt == nullptr) return {};
+        const Vector2 size = rt->sizeDelta(), pivot = rt->pivot();
+        return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    }
     const Vector2 size = screenSize() / scaleFactor();
     return {-0.5f * size.x, -0.5f * size.y, size.x, size.y};
 }
 
 void Canvas::DriveRoot() {
+    if (renderMode == RenderMode::WorldSpace) return;  // placed in the scene by its owner
     Transform& t = transform();
     const Vector2 screen = screenSize();
     const float s = scaleFactor();
@@ -172,6 +180,7 @@ void Canvas::Rebuild() {
 }
 
 Graphic* Canvas::Raycast(Vector2 p) const {
+    if (isWorldSpace()) return nullptr;  // its elements are not in screen pixels
     for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
         if (!it->blocksRaycasts || !it->graphic->raycastTarget) continue;
         Vector2 local;
@@ -181,6 +190,7 @@ Graphic* Canvas::Raycast(Vector2 p) const {
 }
 
 void Canvas::DrawOverlay(SpriteBatch& batch, int width, int height) {
+    if (isWorldSpace()) return;  // not drawn: UI is drawn only over the screen
     Rebuild();
     if (elements_.empty() || width <= 0 || height <= 0) return;
     const Vector2 screen = screenSize();

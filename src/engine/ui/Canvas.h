@@ -13,6 +13,12 @@
 // Canvases draw in sortingOrder (lower first); a Canvas on a child object is nested: it draws its
 // branch itself, with its own sorting order, laid out as an ordinary element of its parent.
 // Objects without a RectTransform, and everything below them, are not part of the UI.
+//
+// A root canvas in world space is instead a flat panel in the scene: its Transform is its owner's
+// to place, and its rectangle is its RectTransform's sizeDelta around the pivot, in canvas units
+// that the Transform scales to world units. Trap: the engine draws UI only as screen overlays, so
+// such a canvas is not drawn and the event system does not raycast it; a tap reaches it through a
+// camera with RectTransform::ScreenPointToLocal.
 #include <span>
 #include <string>
 #include <vector>
@@ -30,6 +36,9 @@ class RectTransform;
 
 class Canvas final : public Cloneable<Canvas>, public ScreenOverlay {
 public:
+    enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
+    // Read from the root canvas; set it before the first layout.
+    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     Vector2 referenceResolution{1080, 1920};
     // 0 fits the width, 1 the height; values outside are clamped.
     float matchWidthOrHeight = 0;
@@ -48,13 +57,16 @@ public:
     void SetSortingOrder(int order) { overlayOrder = order; }
 
     bool isRootCanvas() const;
+    // Whether the root canvas above is in world space.
+    bool isWorldSpace() const { return rootCanvas().renderMode == RenderMode::WorldSpace; }
     // The root canvas above (itself when it is a root).
     const Canvas& rootCanvas() const;
     // Viewport pixels the root canvas lays out for.
     Vector2 screenSize() const;
     // Screen pixels per canvas unit (the root's).
     float scaleFactor() const;
-    // The root canvas's rectangle in its own space (canvas units, centred).
+    // The root canvas's rectangle in its own space (canvas units; centred on the screen, or around
+    // the pivot in world space).
     Rect rootRect() const;
     static float ScaleFactorFor(Vector2 screen, Vector2 reference, float match);
 

@@ -6,8 +6,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/window/Screen.h"
 
 namespace kx {
 namespace {
@@ -175,6 +177,33 @@ bool RectTransform::WorldToLocal(Vector2 world, Vector2& local) const {
 bool RectTransform::ContainsWorldPoint(Vector2 world) const {
     Vector2 local;
     return WorldToLocal(world, local) && rect().Contains(local);
+}
+
+bool RectTransform::ScreenPointToLocal(Vector2 viewportPoint, Vector2& local, const Camera* camera) const {
+    const Canvas* c = canvas();
+    if (c == nullptr || !c->isWorldSpace()) return WorldToLocal(viewportPoint, local);
+    if (camera == nullptr) camera = Camera::main();
+    if (camera == nullptr) return false;
+    // The camera's screen space starts at its own corner of the viewport.
+    int x, y, w, h;
+    camera->PixelRectOf(x, y, w, h);
+    const PixelRect v = Screen::viewport();
+    const Vector2 s = viewportPoint - Vector2(static_cast<float>(x - v.x), static_cast<float>(y - v.y));
+    const float nearZ = std::max(camera->nearClipPlane, 1e-4f);
+    const Vector3 a = camera->ScreenToWorldPoint({s, nearZ});
+    const Vector3 b = camera->ScreenToWorldPoint({s, nearZ + 1});
+    // The ray in local space, where the element is the plane z = 0; affine, so the crossing's
+    // fraction along the ray is the same as in the world.
+    const Matrix4 toWorld = localToWorld();
+    if (!(std::abs(glm::determinant(toWorld)) > 1e-12f)) return false;
+    const Matrix4 toLocal = glm::inverse(toWorld);
+    const Vector3 la(toLocal * Vector4(a, 1)), lb(toLocal * Vector4(b, 1));
+    const float dz = lb.z - la.z;
+    if (!(std::abs(dz) > 1e-9f)) return false;
+    const float t = -la.z / dz;
+    if (t < 0) return false;
+    local = Vector2(la.x, la.y) + t * Vector2(lb.x - la.x, lb.y - la.y);
+    return true;
 }
 
 }  // namespace kx

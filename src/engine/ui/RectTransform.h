@@ -23,6 +23,7 @@
 
 namespace kx {
 
+class Camera;
 class Canvas;
 
 class RectTransform final : public Cloneable<RectTransform> {
@@ -61,6 +62,11 @@ public:
     // is flattened to nothing (a zero scale).
     bool WorldToLocal(Vector2 world, Vector2& local) const;
     bool ContainsWorldPoint(Vector2 world) const;
+    // A point in viewport pixels (Input positions through EventSystem::ToViewport) in local space.
+    // Under a screen-space canvas (or none) that is WorldToLocal. Under a world-space canvas the
+    // point is cast from `camera` (Camera::main() when null) onto the element's plane. False for
+    // a flattened element, no camera, a plane seen edge-on, or one behind the near plane.
+    bool ScreenPointToLocal(Vector2 viewportPoint, Vector2& local, const Camera* camera = nullptr) const;
 
     // The RectTransform of the parent object, or null.
     RectTransform* parentRect() const;

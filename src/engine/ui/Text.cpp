@@ -116,7 +116,7 @@ int Text::FindLinkIndexAt(Vector2 screenPoint) {
     const RectTransform* rt = rectTransform();
     if (rt == nullptr) return -1;
     Vector2 local;
-    if (!rt->WorldToLocal(screenPoint, local)) return -1;
+    if (!rt->ScreenPointToLocal(screenPoint, local)) return -1;
     const Rect r = rt->rect();
     return LayoutFor(r).FindLink(local - r.min());
 }

@@ -71,8 +71,9 @@ public:
     // Links of the rich text, in reading order.
     int linkCount() { return static_cast<int>(layout().links().size()); }
     const TextLink& link(int index);
-    // The link under a point in viewport pixels (Input positions through EventSystem::ToViewport):
-    // its index, or -1 when the point is on no link (or outside the text).
+    // The link under a point in viewport pixels (Input positions through EventSystem::ToViewport;
+    // through Camera::main() under a world-space canvas): its index, or -1 when the point is on
+    // no link (or outside the text).
     int FindLinkIndexAt(Vector2 screenPoint);
     // The id of the link under the point; empty when none.
     std::string FindLinkAt(Vector2 screenPoint);
