@@ -52,6 +52,6 @@ protected:
         objTR = &transform();
         AwakeObject();
     }
-    // Awake of the subclasses: objTR is set; parts recorded by a copy are resolved here.
+    // Awake of the subclasses: objTR is set (and a copy's kx::Ref fields already point into its own tree).
     virtual void AwakeObject() {}
 };
