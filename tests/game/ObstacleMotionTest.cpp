@@ -309,9 +309,12 @@ TEST_F(JumperTest, FlashFadesItsOwnMaterialOnly) {
 }
 
 TEST_F(JumperTest, CopiesReferToTheirOwnParts) {
+    jumper->busy = true;  // placed in a section
     kx::GameObject* copy = kx::Instantiate(jumper->gameObject());
     auto* twin = copy->GetComponent<Jumper>();
     ASSERT_NE(twin, nullptr);
+    EXPECT_FALSE(twin->busy) << "a copy is idle";
+    EXPECT_EQ(twin->speed, 6.0f);
     EXPECT_EQ(twin->tr, &copy->transform().GetChild(0)->gameObject().transform());
     EXPECT_EQ(twin->bc, copy->GetComponent<kx::BoxCollider>());
     EXPECT_EQ(twin->mesh, copy->transform().GetChild(0)->gameObject().GetComponent<kx::MeshRenderer>());
