@@ -2,14 +2,6 @@
 
 #include "engine/physics/Rigidbody.h"
 
-namespace {
-const kx::Transform* TransformOf(const kx::Rigidbody* rb) { return rb ? &rb->transform() : nullptr; }
-}  // namespace
-
-Flipper::Flipper(const Flipper& other) : Cloneable(other), rb(other.rb), rbLink_(other, TransformOf(other.rb)) {}
-
-void Flipper::AwakeObject() { rbLink_.Apply(*this, rb); }
-
 void Flipper::ResetObj() {
     if (!rb) return;
     rb->SetVelocity(kx::Vector3(0.0f));

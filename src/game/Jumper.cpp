@@ -8,30 +8,6 @@
 #include "engine/tween/Tween.h"
 #include "game/FrameMotion.h"
 
-namespace {
-template <class T>
-const kx::Transform* TransformOf(const T* c) {
-    return c ? &c->transform() : nullptr;
-}
-}  // namespace
-
-Jumper::Jumper(const Jumper& other)
-    : Cloneable(other),
-      tr(other.tr),
-      speed(other.speed),
-      mesh(other.mesh),
-      bc(other.bc),
-      newRotationVec(other.newRotationVec),
-      trLink_(other, other.tr),
-      meshLink_(other, TransformOf(other.mesh)),
-      bcLink_(other, TransformOf(other.bc)) {}
-
-void Jumper::AwakeObject() {
-    trLink_.Apply(*this, tr);
-    meshLink_.Apply(*this, mesh);
-    bcLink_.Apply(*this, bc);
-}
-
 void Jumper::OwnMaterial() {
     if (mat || !mesh || !mesh->material) return;
     mat = mesh->material->Clone();

@@ -4,14 +4,15 @@
 // slow motion slows it). A used pad shrinks away (Diactivate) until it is placed and armed again.
 #include <memory>
 
+#include "engine/core/Fresh.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/ObjectController.h"
-#include "game/PartLink.h"
 
 namespace kx {
-class BoxCollider;
 class Material;
-class MeshRenderer;
 }  // namespace kx
 
 class Jumper : public kx::Cloneable<Jumper, ObjectController> {
@@ -19,14 +20,11 @@ public:
     static constexpr float kShrinkSeconds = 1.0f;
     static constexpr float kFlashSeconds = 0.2f;
 
-    Jumper() = default;
-    Jumper(const Jumper& other);
-
-    kx::Transform* tr = nullptr;        // configured: the pad's visual
-    float speed = 1.0f;                 // degrees per frame at time scale 1
-    kx::MeshRenderer* mesh = nullptr;   // configured: the renderer that flashes
-    kx::BoxCollider* bc = nullptr;      // configured: the trigger
-    std::shared_ptr<kx::Material> mat;  // the renderer's own copy of its material, taken at start
+    kx::Ref<kx::Transform> tr{this};               // configured: the pad's visual
+    float speed = 1.0f;                            // degrees per frame at time scale 1
+    kx::Ref<kx::MeshRenderer> mesh{this};          // configured: the renderer that flashes
+    kx::Ref<kx::BoxCollider> bc{this};             // configured: the trigger
+    kx::Fresh<std::shared_ptr<kx::Material>> mat;  // the renderer's own copy of its material, taken at start
     kx::Vector3 newRotationVec{0.0f};
 
     // Armed: tr's tweens stopped, its scale (1, -1, 1), the trigger on.
@@ -37,13 +35,10 @@ public:
     void Flash();
 
 protected:
-    void AwakeObject() override;
     void Start() override { OwnMaterial(); }
     void Update() override;
 
 private:
     // Gives the renderer a private copy of its material (once) so one pad's flash shows on it alone.
     void OwnMaterial();
-
-    PartLink trLink_, meshLink_, bcLink_;
 };

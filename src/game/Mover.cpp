@@ -15,26 +15,6 @@ float Finite(float v, const char* what) {
 
 }  // namespace
 
-Mover::Mover(const Mover& other)
-    : Cloneable(other),
-      speed(other.speed),
-      sleep(other.sleep),
-      range(other.range),
-      autoStart(other.autoStart),
-      tr(other.tr),
-      sleepTime(other.sleepTime),
-      moverPos(other.moverPos),
-      side(other.side),
-      rail(other.rail),
-      railExtra(other.railExtra),
-      trLink_(other, other.tr),
-      railLink_(other, other.rail) {}
-
-void Mover::AwakeObject() {
-    trLink_.Apply(*this, tr);
-    railLink_.Apply(*this, rail);
-}
-
 void Mover::Setup(float newSpeed, float newSleep, float newRange, int newSide) {
     sleep = Finite(newSleep, "sleep");
     range = Finite(newRange, "range");

@@ -4,34 +4,31 @@
 // turns the object by the map's angle and calls Setup; deactivating the object stops the motion.
 // The optional `rail` (a part along x, one unit long at scale 1) is stretched by Setup to show the
 // travel; a template without one leaves it null.
+#include "engine/core/Fresh.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
 #include "game/ObjectController.h"
-#include "game/PartLink.h"
 
 class Mover : public kx::Cloneable<Mover, ObjectController> {
 public:
-    Mover() = default;
-    Mover(const Mover& other);
-
-    float speed = 2.0f;           // tenths of a unit per frame
-    float sleep = 2.0f;           // seconds of rest at each end
-    float range = 2.0f;           // units either side of the object's origin
-    bool autoStart = false;       // start moving each time the object becomes active (whole-level layout)
-    kx::Transform* tr = nullptr;  // configured: the moving part
-    float sleepTime = 0.0f;       // rest left, seconds
-    kx::Vector3 moverPos{0.0f};   // tr's local position
-    int side = 1;                 // +1 or -1: the direction of travel
+    float speed = 2.0f;               // tenths of a unit per frame
+    float sleep = 2.0f;               // seconds of rest at each end
+    float range = 2.0f;               // units either side of the object's origin
+    bool autoStart = false;           // start moving each time the object becomes active (whole-level layout)
+    kx::Ref<kx::Transform> tr{this};  // configured: the moving part
+    float sleepTime = 0.0f;           // rest left, seconds
+    kx::Vector3 moverPos{0.0f};       // tr's local position
+    int side = 1;                     // +1 or -1: the direction of travel
 
     // Stores sleep, range and side (+1 for side > 0, else -1), speed = |speed|, moverPos = 0, and
     // starts the motion (stopping one still running). Non-finite values read as 0, with a warning.
     void Setup(float speed, float sleep, float range, int side);
 
-    kx::Transform* rail = nullptr;  // optional part stretched to 2 * range plus railExtra along x
-    float railExtra = 0.0f;         // the beam's length, so the rail reaches both end positions
+    kx::Ref<kx::Transform> rail{this};  // optional part stretched to 2 * range plus railExtra along x
+    float railExtra = 0.0f;             // the beam's length, so the rail reaches both end positions
 
 protected:
-    void AwakeObject() override;
     void OnEnable() override;
 
 private:
@@ -39,6 +36,5 @@ private:
     void FitRail();
     kx::Routine Motion();
 
-    kx::RoutineHandle motion_;
-    PartLink trLink_, railLink_;
+    kx::Fresh<kx::RoutineHandle> motion_;  // a copy has no motion of its own until it starts one
 };

@@ -5,8 +5,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "level/PooledObject.h"
 
-class ObjectController : public kx::Component {
+class ObjectController : public kx::Component, public PooledObject {
 public:
     // Tags templates; no rule reads it. Trap: not the numbering of ObjectIndex (section placements).
     enum class ObjectType {
@@ -41,7 +42,7 @@ public:
     ObjectType objType = ObjectType::Undefind;
 
     // Back to idle: not busy, inactive. Called when the object's section leaves the course.
-    void TurnOff() {
+    void TurnOff() override {
         busy = false;
         gameObject().SetActive(false);
     }
@@ -51,6 +52,6 @@ protected:
         objTR = &transform();
         AwakeObject();
     }
-    // Awake of the subclasses: objTR is set; parts recorded by a copy are resolved here.
+    // Awake of the subclasses: objTR is set (and a copy's kx::Ref fields already point into its own tree).
     virtual void AwakeObject() {}
 };

@@ -11,7 +11,6 @@
 #include "engine/core/Logger.h"
 #include "engine/json/JsonDocument.h"
 #include "engine/json/JsonError.h"
-#include "game/CourseLook.h"
 #include "level/ContentError.h"
 #include "level/ContentFiles.h"
 #include "level/CoursePools.h"
@@ -171,12 +170,12 @@ void ContentCheck::CheckRoomsRecord() {
     for (const std::string& p : problems) shape.Add(p);
     if (!problems.empty()) return;
     const Rooms rooms = Rooms::FromJson(doc->root(), path.string());
-    for (const std::string_view name : CourseLook::RequiredMaterials()) {
+    for (const std::string& name : options_.materials) {
         if (!rooms.FindMaterial(name)) {
             shape.Add("neither material list names " + Quoted(name) + ", which the course templates draw with");
         }
     }
-    for (const std::string_view name : CourseLook::RequiredColors()) {
+    for (const std::string& name : options_.colors) {
         if (!rooms.FixedColor(name)) shape.Add("fixedColors has no " + Quoted(name) + ", which the templates use");
     }
     for (const std::string_view name : Rooms::ReadableColors()) {

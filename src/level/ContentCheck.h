@@ -25,10 +25,14 @@ public:
     // A balk beam reaches this many columns to either side of its cell.
     static constexpr int kBalkReach = 1;
 
+    // What the game needs from the content (ContentNeeds::Course() in game/ fills it; level/ does
+    // not know the game). An empty list is not checked.
     struct Options {
         // The template names the game can build; the records' names are checked against them.
-        // Empty: names are not checked.
         std::vector<std::string> templates;
+        // The names the course templates draw with: materials of either Rooms list, Rooms::fixedColors.
+        std::vector<std::string> materials;
+        std::vector<std::string> colors;
     };
 
     static ContentCheck Run(const std::filesystem::path& assetsDir, const Options& options);

@@ -9,7 +9,6 @@
 #include "engine/core/Logger.h"
 #include "engine/json/JsonDocument.h"
 #include "engine/json/JsonError.h"
-#include "game/ObjectController.h"
 #include "level/ContentError.h"
 #include "level/MapLayers.h"
 
@@ -152,7 +151,7 @@ void Section::ObjectPass(const kx::JsonValue& objects) {
 void Section::DisactivateSection() {
     // By index: a TurnOff that reached back into this list must not leave a dangling iterator.
     for (std::size_t i = 0; i < activeObjects.size(); ++i) {
-        if (ObjectController* obj = activeObjects[i]) obj->TurnOff();
+        if (PooledObject* obj = activeObjects[i]) obj->TurnOff();
     }
     activeObjects.clear();
 }

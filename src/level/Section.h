@@ -10,9 +10,9 @@
 
 #include "engine/core/Math.h"
 #include "level/Placement.h"
+#include "level/PooledObject.h"
 #include "level/TextAsset.h"
 
-class ObjectController;
 namespace kx {
 class JsonValue;
 }
@@ -27,14 +27,14 @@ public:
     // A map without a star cell logs "NO STAR IN SECTION" and is still usable.
     explicit Section(const TextAsset& asset);
 
-    int sectionHeight = 3;                  // H, tiles
-    int sectionIndex = 0;                   // group number, 1-based position of its group in Sections::AllSections
-    std::vector<Placement> sectionObjects;  // tile placements in reading order, then the object layer's
-    std::vector<kx::Vector3> bulletPos;     // bullet pick-up spots, z 3
-    float posY = 0.0f;                      // written by the course streamer only
-    std::vector<ObjectController*> activeObjects;  // pooled objects standing in the section; not owned
-    kx::Vector3 starPos{0.0f};                     // (0, 0, 0) when the map has no star
-    kx::Vector3 curBulletPos{0.0f};                // streamer's scratch value
+    int sectionHeight = 3;                     // H, tiles
+    int sectionIndex = 0;                      // group number, 1-based position of its group in Sections::AllSections
+    std::vector<Placement> sectionObjects;     // tile placements in reading order, then the object layer's
+    std::vector<kx::Vector3> bulletPos;        // bullet pick-up spots, z 3
+    float posY = 0.0f;                         // written by the course streamer only
+    std::vector<PooledObject*> activeObjects;  // pooled objects standing in the section; not owned
+    kx::Vector3 starPos{0.0f};                 // (0, 0, 0) when the map has no star
+    kx::Vector3 curBulletPos{0.0f};            // streamer's scratch value
 
     // TurnOff() on every active object in list order, then empties the list (keeping its storage,
     // so placing the section again allocates nothing).

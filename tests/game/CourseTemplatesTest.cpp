@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Logger.h"
@@ -23,6 +24,7 @@
 #include "game/CourseTemplates.h"
 #include "game/Flipper.h"
 #include "game/Jumper.h"
+#include "game/JumperRotator.h"
 #include "game/Mover.h"
 #include "game/ObstacleTemplates.h"
 #include "game/Rotator.h"
@@ -158,6 +160,45 @@ TEST_F(Templates, PartsAreWiredTheWayTheComponentsNeed) {
     ASSERT_TRUE(sprite && sprite->sprite);
     EXPECT_EQ(exit->layer(), Layers::Exit);
     EXPECT_TRUE(exit->GetComponent<kx::BoxCollider>()->isTrigger());
+}
+
+// Where each reference a course object keeps to its parts lies (null for a part it lacks).
+std::vector<const kx::Transform*> PartsOf(kx::GameObject& root) {
+    std::vector<const kx::Transform*> out;
+    const auto at = [&](const kx::Component* c) { out.push_back(c ? &c->transform() : nullptr); };
+    for (auto* c : root.GetComponentsInChildren<Coin>(true)) out.push_back(c->tr);
+    for (auto* c : root.GetComponentsInChildren<Bullet>(true)) out.push_back(c->tr);
+    for (auto* c : root.GetComponentsInChildren<Star>(true)) out.push_back(c->tr);
+    for (auto* c : root.GetComponentsInChildren<JumperRotator>(true)) out.push_back(c->tr);
+    for (auto* c : root.GetComponentsInChildren<Mover>(true)) out.insert(out.end(), {c->tr, c->rail});
+    for (auto* c : root.GetComponentsInChildren<Flipper>(true)) at(c->rb);
+    for (auto* c : root.GetComponentsInChildren<Jumper>(true)) {
+        out.push_back(c->tr);
+        at(c->mesh);
+        at(c->bc);
+    }
+    return out;
+}
+
+bool Under(const kx::Transform* t, const kx::GameObject& root) {
+    for (; t; t = t->parent())
+        if (t == &root.transform()) return true;
+    return false;
+}
+
+TEST_F(Templates, CopiesOfEveryCourseObjectReferToTheirOwnParts) {
+    for (const std::string_view name : CourseTemplates::Names()) {
+        kx::GameObject* original = Build(std::string(name));
+        ASSERT_NE(original, nullptr);
+        kx::GameObject* copy = kx::Instantiate(*original);
+        const std::vector<const kx::Transform*> before = PartsOf(*original);
+        const std::vector<const kx::Transform*> after = PartsOf(*copy);
+        ASSERT_EQ(before.size(), after.size()) << name;
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            EXPECT_EQ(before[i] == nullptr, after[i] == nullptr) << name << " part " << i;
+            if (after[i]) EXPECT_TRUE(Under(after[i], *copy)) << name << " part " << i << " is not the copy's";
+        }
+    }
 }
 
 TEST_F(Templates, SchemesRecolourTheCourseButNotThePickUps) {

@@ -119,6 +119,19 @@ TEST_F(ObstacleMotion, MoverStopsWhenDeactivatedAndRestartsWithSetup) {
     EXPECT_NEAR(m->tr->localPosition().x, 0.6f, 1e-5f) << "from 0 again, 0.2 a frame";
 }
 
+TEST_F(ObstacleMotion, AMoverCopiedWhileMovingMovesItsOwnBeamAndLeavesTheOriginalRunning) {
+    Mover* m = MakeMover();
+    m->Setup(2.0f, 0.0f, 3.0f, 1);
+    Frames(3);
+    auto* twin = kx::Instantiate(m->gameObject())->GetComponent<Mover>();
+    ASSERT_NE(twin, nullptr);
+    EXPECT_EQ(twin->tr, twin->transform().GetChild(0));
+    twin->Setup(2.0f, 0.0f, 3.0f, 1);  // must not stop the original's motion
+    Frames(2);
+    EXPECT_NEAR(m->tr->localPosition().x, 1.2f, 1e-5f) << "0.8 and two more frames";
+    EXPECT_NEAR(twin->tr->localPosition().x, 0.6f, 1e-5f) << "its own beam, from 0";
+}
+
 TEST_F(ObstacleMotion, MoverWithAutoStartMovesWhenActivated) {
     Mover* m = MakeMover();
     m->gameObject().SetActive(false);
@@ -296,15 +309,29 @@ TEST_F(JumperTest, FlashFadesItsOwnMaterialOnly) {
 }
 
 TEST_F(JumperTest, CopiesReferToTheirOwnParts) {
+    jumper->busy = true;  // placed in a section
     kx::GameObject* copy = kx::Instantiate(jumper->gameObject());
     auto* twin = copy->GetComponent<Jumper>();
     ASSERT_NE(twin, nullptr);
+    EXPECT_FALSE(twin->busy) << "a copy is idle";
+    EXPECT_EQ(twin->speed, 6.0f);
     EXPECT_EQ(twin->tr, &copy->transform().GetChild(0)->gameObject().transform());
     EXPECT_EQ(twin->bc, copy->GetComponent<kx::BoxCollider>());
     EXPECT_EQ(twin->mesh, copy->transform().GetChild(0)->gameObject().GetComponent<kx::MeshRenderer>());
     EXPECT_EQ(twin->objTR, &copy->transform());
     twin->Diactivate();
     EXPECT_TRUE(jumper->bc->enabled()) << "using the copy leaves the original armed";
+}
+
+TEST_F(JumperTest, ACopyOfAStartedPadFlashesItsOwnMaterial) {
+    Frames(1);  // the original takes its own material
+    auto* twin = kx::Instantiate(jumper->gameObject())->GetComponent<Jumper>();
+    Frames(1);
+    ASSERT_TRUE(twin->mat);
+    EXPECT_NE(twin->mat, jumper->mat);
+    EXPECT_EQ(twin->mesh->material, twin->mat);
+    twin->Flash();
+    EXPECT_EQ(jumper->mat->GetFloat("_Fade"), 0.0f);
 }
 
 }  // namespace

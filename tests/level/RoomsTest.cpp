@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
+#include "game/ContentNeeds.h"
 #include "level/ContentCheck.h"
 #include "level/ContentError.h"
 #include "level/Rooms.h"
@@ -226,7 +227,7 @@ TEST(RoomsRecord, ASchemeTooCloseToAPickUpIsAFault) {
 
 TEST(RoomsRecord, TheContentCheckNamesTheRoomsFile) {
     const fs::path dir = fs::path(KESTRIX_FIXTURES_DIR) / "level" / "rooms_bad";
-    const ContentCheck check = ContentCheck::Run(dir);
+    const ContentCheck check = ContentCheck::Run(dir, ContentNeeds::Course());
     std::vector<std::string> problems;
     for (const ContentCheck::Fault& f : check.faults()) {
         if (f.file.ends_with("config/rooms.json")) problems.push_back(f.problem);

@@ -245,7 +245,7 @@ TEST_F(SectionDeactivation, TurnsOffEveryPlacedObjectAndEmptiesTheList) {
         placed.push_back(obj);
     }
     placed[1]->gameObject().SetActive(false);  // a picked-up coin: hidden but still busy
-    s.activeObjects = placed;
+    s.activeObjects.assign(placed.begin(), placed.end());
     s.DisactivateSection();
     EXPECT_TRUE(s.activeObjects.empty());
     for (ObjectController* obj : placed) {

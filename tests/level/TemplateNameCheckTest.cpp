@@ -5,23 +5,17 @@
 #include <filesystem>
 #include <string>
 
-#include "game/CourseTemplates.h"
+#include "game/ContentNeeds.h"
 #include "level/ContentCheck.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-ContentCheck::Options GameTemplates() {
-    ContentCheck::Options o;
-    for (const std::string_view name : CourseTemplates::Names()) o.templates.emplace_back(name);
-    return o;
-}
-
 TEST(TemplateNameCheck, UnknownNamesAreFaultsOfTheirRecord) {
     // course_ok names its templates t_coin, wall_a and so on.
     const ContentCheck check =
-        ContentCheck::Run(fs::path(KESTRIX_FIXTURES_DIR) / "level" / "course_ok", GameTemplates());
+        ContentCheck::Run(fs::path(KESTRIX_FIXTURES_DIR) / "level" / "course_ok", ContentNeeds::Course());
     const auto has = [&](const char* file, const std::string& fragment) {
         for (const ContentCheck::Fault& f : check.faults())
             if (f.file.ends_with(file) && f.problem.find(fragment) != std::string::npos) return true;
@@ -38,7 +32,7 @@ TEST(TemplateNameCheck, UnknownNamesAreFaultsOfTheirRecord) {
 }
 
 TEST(TemplateNameCheck, TheShippedRecordsNameOnlyTheGamesTemplates) {
-    const ContentCheck check = ContentCheck::Run(KESTRIX_ASSETS_DIR, GameTemplates());
+    const ContentCheck check = ContentCheck::Run(KESTRIX_ASSETS_DIR, ContentNeeds::Course());
     for (const ContentCheck::Fault& f : check.faults()) ADD_FAILURE() << f.file << ": " << f.problem;
     EXPECT_TRUE(check.roomsRead());
 }

@@ -15,6 +15,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/window/Window.h"
 #include "engine/window/WindowLoop.h"
+#include "game/ContentNeeds.h"
 #include "game/CourseTemplates.h"
 #include "level/ContentCheck.h"
 #include "level/ContentError.h"
@@ -150,9 +151,7 @@ int RunContentCheck(const std::filesystem::path& assetsDir, std::ostream& out, s
         err << "kestrix content check: " << assetsDir.string() << " is not a folder\n";
         return 2;
     }
-    ContentCheck::Options options;
-    for (const std::string_view name : CourseTemplates::Names()) options.templates.emplace_back(name);
-    const ContentCheck check = ContentCheck::Run(assetsDir, options);
+    const ContentCheck check = ContentCheck::Run(assetsDir, ContentNeeds::Course());
     for (const ContentCheck::Fault& f : check.faults()) out << f.file << ": " << f.problem << "\n";
     out << "content check: " << check.records() << " course records, " << (check.roomsRead() ? 1 : 0)
         << " room colour record, " << check.sectionMaps() << " section maps, ";

@@ -1,7 +1,9 @@
 #pragma once
 // Behaviour attached to a GameObject. Override the hooks; the engine calls them through
 // non-virtual entry points that do the bookkeeping, so an override never needs to call the base.
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/routine/Routine.h"
@@ -12,11 +14,19 @@ class GameObject;
 class Transform;
 class Collider;
 class Collision;
+class CloneMap;
+template <class T>
+class Ref;
+template <class T>
+class RefList;
+template <class Derived, class Base>
+class Cloneable;
 
 class Component : public Object {
 public:
     Component() = default;
-    // A copy (made by Instantiate) takes the configuration only: it is not attached, awake or started.
+    // A copy (made by Instantiate) takes the configuration only: it is not attached, awake or
+    // started. Its kx::Ref fields are rewritten to the copied tree once the whole tree is copied.
     Component(const Component& other);
     Component& operator=(const Component&) = delete;
     ~Component() override;
@@ -41,7 +51,8 @@ public:
     void StopAllRoutines();
 
     // Copies this component for Instantiate; components that can be copied override it (see
-    // Cloneable). Trap: references the copy holds still point where the original's did.
+    // Cloneable). Trap: a plain pointer field of the copy still points where the original's did;
+    // declare references into the tree as kx::Ref or kx::RefList (engine/core/Ref.h).
     virtual std::unique_ptr<Component> Clone() const { return nullptr; }
 
 protected:
@@ -91,20 +102,44 @@ private:
     bool started_ = false;
     bool destroyed_ = false;
     bool pendingDestroy_ = false;
-    int slot_ = -1;          // index in the update list or the start list
+    int slot_ = -1;  // index in the update list or the start list
     bool inStartList_ = false;
-    int routineCount_ = 0;   // routines this component owns, kept by the scheduler
+    int routineCount_ = 0;  // routines this component owns, kept by the scheduler
 
     friend class RoutineScheduler;
+
+    // The reference fields of this component (kx::Ref, kx::RefList), by their place in it; a copy
+    // takes the list with the rest of its configuration.
+    template <class T>
+    friend class Ref;
+    template <class T>
+    friend class RefList;
+    template <class Derived, class Base>
+    friend class Cloneable;
+    using RemapField = void (*)(void* field, const CloneMap& map);
+    struct ReferenceField {
+        std::ptrdiff_t offset;  // bytes from this Component
+        std::size_t size;
+        RemapField remap;
+    };
+    void RegisterReference(const void* field, std::size_t size, RemapField remap);
+    // Drops (with an error) fields that do not lie inside the object [start, start + size): a Ref
+    // that was given this component's `this` without being its member.
+    void KeepReferencesWithin(const void* start, std::size_t size);
+    void RemapReferences(const CloneMap& map);
+    std::vector<ReferenceField> references_;
 };
 
-// Makes a component copyable by Instantiate: class Spin : public Cloneable<Spin> { ... };
+// Makes a component copyable by Instantiate: class Spin : public Cloneable<Spin> { ... }; the copy
+// is Derived's own (defaulted) copy, with its kx::Ref fields rewritten to the copied tree.
 template <class Derived, class Base = Component>
 class Cloneable : public Base {
 public:
     using Base::Base;
     std::unique_ptr<Component> Clone() const override {
-        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+        auto copy = std::make_unique<Derived>(static_cast<const Derived&>(*this));
+        copy->KeepReferencesWithin(copy.get(), sizeof(Derived));
+        return copy;
     }
 };
 

@@ -1,5 +1,6 @@
 #include "engine/core/GameObject.h"
 
+#include "engine/core/CloneMap.h"
 #include "engine/core/Component.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Scene.h"
@@ -61,8 +62,10 @@ void GameObject::RefreshLiveness() {
     if (now == live_) return;
     live_ = now;
     if (!constructing_) {
-        if (now) ActivateComponents();
-        else DeactivateComponents();
+        if (now)
+            ActivateComponents();
+        else
+            DeactivateComponents();
     }
     for (size_t i = 0; i < transform_.children_.size(); ++i) transform_.children_[i]->gameObject_->RefreshLiveness();
 }
@@ -110,8 +113,10 @@ void Destroy(Object* object, float delay) {
 }
 
 void DestroyImmediate(Object* object) {
-    if (auto* g = dynamic_cast<GameObject*>(object)) World::DestroyNow(*g);
-    else if (auto* c = dynamic_cast<Component*>(object)) World::DestroyNow(*c);
+    if (auto* g = dynamic_cast<GameObject*>(object))
+        World::DestroyNow(*g);
+    else if (auto* c = dynamic_cast<Component*>(object))
+        World::DestroyNow(*c);
 }
 
 void DontDestroyOnLoad(GameObject* object) {
@@ -123,28 +128,46 @@ void DontDestroyOnLoad(GameObject* object) {
     for (GameObject* o : root.Subtree()) persistent.Adopt(from.Release(o));
 }
 
-GameObject* GameObject::CloneTree(const GameObject& src, Transform* parent, bool isRoot) {
+GameObject* GameObject::CopyTree(const GameObject& src, Transform* parent, bool isRoot, CloneMap& map,
+                                 std::vector<Component*>& copies) {
     GameObject* copy = GameObject::Create(isRoot ? src.name() + "(Clone)" : src.name(), parent);
+    map.copies_[&src] = copy;
+    map.copies_[&src.transform()] = &copy->transform();
     copy->SetActive(src.activeSelf());
     copy->SetLayer(src.layer());
     const Transform& st = src.transform();
     copy->transform().SetLocalPosition(st.localPosition());
     copy->transform().SetLocalRotation(st.localRotation());
     copy->transform().SetLocalScale(st.localScale());
-    for (int i = 0; i < src.componentCount(); ++i)
-        if (auto c = src.GetComponentAt(i)->Clone()) copy->Attach(std::move(c));
-    for (int i = 0; i < st.childCount(); ++i) CloneTree(st.GetChild(i)->gameObject(), &copy->transform(), false);
+    for (int i = 0; i < src.componentCount(); ++i) {
+        const Component* original = src.GetComponentAt(i);
+        std::unique_ptr<Component> c = original->Clone();
+        map.copies_[original] = c.get();  // null: not copied, so a reference to it is dropped
+        if (!c) continue;
+        copies.push_back(c.get());
+        copy->Attach(std::move(c));
+    }
+    for (int i = 0; i < st.childCount(); ++i)
+        CopyTree(st.GetChild(i)->gameObject(), &copy->transform(), false, map, copies);
+    return copy;
+}
+
+GameObject* GameObject::CloneTree(const GameObject& src, Transform* parent) {
+    CloneMap map;
+    std::vector<Component*> copies;
+    GameObject* copy = CopyTree(src, parent, true, map, copies);
+    for (Component* c : copies) c->RemapReferences(map);
     return copy;
 }
 
 GameObject* Instantiate(const GameObject& original, Transform* parent) {
     ConstructionScope scope;
-    return GameObject::CloneTree(original, parent, true);
+    return GameObject::CloneTree(original, parent);
 }
 
 GameObject* Instantiate(const GameObject& original, Vector3 position, Quaternion rotation, Transform* parent) {
     ConstructionScope scope;
-    GameObject* copy = GameObject::CloneTree(original, parent, true);
+    GameObject* copy = GameObject::CloneTree(original, parent);
     copy->transform().SetPosition(position);
     copy->transform().SetRotation(rotation);
     return copy;

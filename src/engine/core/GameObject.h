@@ -13,6 +13,7 @@
 
 namespace kx {
 
+class CloneMap;
 class Component;
 class Scene;
 class GameObject;
@@ -98,7 +99,10 @@ private:
     friend GameObject* Instantiate(const GameObject& original, Transform* parent);
     friend GameObject* Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
                                    Transform* parent);
-    static GameObject* CloneTree(const GameObject& src, Transform* parent, bool isRoot);
+    // Copies the tree, then rewrites the copies' reference fields through the map of what was copied.
+    static GameObject* CloneTree(const GameObject& src, Transform* parent);
+    static GameObject* CopyTree(const GameObject& src, Transform* parent, bool isRoot, CloneMap& map,
+                                std::vector<Component*>& copies);
 
     explicit GameObject(std::string name);
     void Attach(std::unique_ptr<Component> component);
@@ -138,7 +142,8 @@ void DestroyImmediate(Object* object);
 // Keeps a root object (and its children) alive across scene loads; a child keeps its root.
 void DontDestroyOnLoad(GameObject* object);
 // Copies an object tree with every component that supports Clone. The copy is made as one
-// construction: its Awake/OnEnable run after the whole tree is copied.
+// construction: its Awake/OnEnable run after the whole tree is copied, and after every kx::Ref
+// field of the copies that pointed into the original tree points into the copy.
 GameObject* Instantiate(const GameObject& original, Transform* parent);
 inline GameObject* Instantiate(const GameObject& original) { return Instantiate(original, nullptr); }
 GameObject* Instantiate(const GameObject& original, Vector3 position, Quaternion rotation, Transform* parent);

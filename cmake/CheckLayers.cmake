@@ -1,0 +1,92 @@
+# Fails when an include in src/ crosses the layer graph of Layers.cmake, naming file, line and the
+# forbidden edge.   cmake [-DSOURCE_DIR=path/to/src] -P cmake/CheckLayers.cmake
+# Checked: quoted includes are paths from src/ (or a bare file name of the same folder) and follow
+# the graph; outside the engine no SDL, GL, Box2D or OpenAL header is included; every folder under
+# src/ is in the graph; the graph has no cycle.
+cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
+if(NOT SOURCE_DIR)
+  get_filename_component(SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}/../src ABSOLUTE)
+endif()
+get_filename_component(SOURCE_DIR ${SOURCE_DIR} ABSOLUTE)
+get_filename_component(shown_root ${SOURCE_DIR} DIRECTORY)  # file names are shown as src/...
+
+set(faults)
+set(known engine app ${KESTRIX_GAME_DIRS})
+
+foreach(dir IN LISTS KESTRIX_GAME_DIRS)
+  kestrix_layer_reach(${dir} reach)
+  if(dir IN_LIST reach)
+    list(APPEND faults "cmake/Layers.cmake: the graph has a cycle through ${dir}")
+  endif()
+  set(reach_${dir} ${reach})
+endforeach()
+set(reach_app ${KESTRIX_GAME_DIRS})
+set(reach_engine)
+
+file(GLOB top LIST_DIRECTORIES true RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)
+foreach(dir IN LISTS top)
+  if(IS_DIRECTORY ${SOURCE_DIR}/${dir} AND NOT dir IN_LIST known)
+    list(APPEND faults "src/${dir}: a folder the layer graph does not have (add it to cmake/Layers.cmake)")
+  endif()
+endforeach()
+
+file(GLOB_RECURSE sources LIST_DIRECTORIES false ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.hpp ${SOURCE_DIR}/*.inl
+     ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.cc)
+list(SORT sources)
+foreach(file IN LISTS sources)
+  file(RELATIVE_PATH rel ${SOURCE_DIR} ${file})
+  file(RELATIVE_PATH shown ${shown_root} ${file})
+  string(REGEX REPLACE "/.*" "" from "${rel}")
+  if(NOT from IN_LIST known)
+    continue()  # a loose file in src/, or a folder already reported
+  endif()
+  get_filename_component(here ${file} DIRECTORY)
+
+  file(READ ${file} text)
+  if(NOT text MATCHES "#[ \t]*include")
+    continue()
+  endif()
+  # One list element per line; list and bracket characters would split or join elements.
+  string(REGEX REPLACE "[][;]" "_" text "${text}")
+  string(REPLACE "\n" ";" lines "${text}")
+  set(n 0)
+  foreach(line IN LISTS lines)
+    math(EXPR n "${n} + 1")
+    if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\"")
+      set(path "${CMAKE_MATCH_1}")
+      if(path MATCHES "(^|/)\\.\\.(/|$)")
+        list(APPEND faults "${shown}:${n}: includes \"${path}\" through '..' (write it from src/)")
+        continue()
+      endif()
+      if(NOT path MATCHES "/")
+        continue()  # a file of the same folder
+      endif()
+      string(REGEX REPLACE "/.*" "" to "${path}")
+      if(NOT to IN_LIST known)
+        if(NOT EXISTS ${here}/${path})
+          list(APPEND faults "${shown}:${n}: includes \"${path}\", which is not a path from src/")
+        endif()
+        continue()  # a subfolder of its own folder
+      endif()
+      if(to STREQUAL from OR (to STREQUAL "engine" AND NOT from STREQUAL "engine"))
+        continue()
+      endif()
+      if(NOT to IN_LIST reach_${from})
+        list(APPEND faults "${shown}:${n}: ${from} may not include ${to} (\"${path}\")")
+      endif()
+    elseif(NOT from STREQUAL "engine" AND line MATCHES "^[ \t]*#[ \t]*include[ \t]*<((SDL|GL/|epoxy/|box2d/|AL/)[^>]*)>")
+      list(APPEND faults "${shown}:${n}: only the engine includes <${CMAKE_MATCH_1}>")
+    endif()
+  endforeach()
+endforeach()
+
+list(LENGTH faults count)
+if(count GREATER 0)
+  foreach(fault IN LISTS faults)
+    message(NOTICE "${fault}")
+  endforeach()
+  message(FATAL_ERROR "${count} fault(s) against the layer graph (cmake/Layers.cmake, drawn in CONTRIBUTING.md)")
+endif()
+list(LENGTH sources files)
+message(STATUS "layer graph: ${files} files follow it")
