@@ -4,7 +4,7 @@
 #include "engine/core/Logger.h"
 #include "engine/services/AppSettings.h"
 #include "engine/services/Paths.h"
-#include "engine/services/RemoteConfig.h"
+#include "engine/services/config/RemoteConfig.h"
 #include "profile/RSettings.h"
 
 namespace kestrix {

@@ -16,7 +16,7 @@
 #include "engine/services/FakeGameServices.h"
 #include "engine/services/FakeNotifications.h"
 #include "engine/services/Reachability.h"
-#include "engine/services/RemoteConfig.h"
+#include "engine/services/config/RemoteConfig.h"
 #include "engine/store/ProtectedStore.h"
 #include "profile/DataManager.h"
 #include "profile/RSettings.h"

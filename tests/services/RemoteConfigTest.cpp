@@ -1,4 +1,4 @@
-#include "engine/services/RemoteConfig.h"
+#include "engine/services/config/RemoteConfig.h"
 
 #include <gtest/gtest.h>
 

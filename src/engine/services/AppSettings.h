@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/services/RemoteConfig.h"
+#include "engine/services/config/RemoteConfig.h"
 
 namespace kx {
 

@@ -1,4 +1,4 @@
-#include "engine/services/NtpClient.h"
+#include "engine/services/time/NtpClient.h"
 
 #include <netdb.h>
 #include <poll.h>
