@@ -9,8 +9,8 @@
 #include "ads/AdsManager.h"
 #include "engine/core/Logger.h"
 #include "engine/services/AdNetworkDesktop.h"
-#include "engine/services/AppSettings.h"
-#include "engine/services/Paths.h"
+#include "engine/services/config/AppSettings.h"
+#include "engine/services/config/Paths.h"
 #include "engine/store/ProtectedStore.h"
 
 namespace CV {

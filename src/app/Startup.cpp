@@ -2,8 +2,8 @@
 
 #include "ads/AdsStartup.h"
 #include "engine/core/Logger.h"
-#include "engine/services/AppSettings.h"
-#include "engine/services/Paths.h"
+#include "engine/services/config/AppSettings.h"
+#include "engine/services/config/Paths.h"
 #include "engine/services/config/RemoteConfig.h"
 #include "profile/RSettings.h"
 

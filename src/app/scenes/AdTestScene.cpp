@@ -11,7 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/routine/Routine.h"
 #include "engine/services/AdNetworkDesktop.h"
-#include "engine/services/AppSettings.h"
+#include "engine/services/config/AppSettings.h"
 
 namespace kestrix {
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/core/Logger.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSubsystem.h"
-#include "engine/services/AppSettings.h"
+#include "engine/services/config/AppSettings.h"
 
 namespace kx {
 namespace {

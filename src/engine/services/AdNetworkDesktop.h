@@ -20,10 +20,10 @@
 #include <string_view>
 
 #include "engine/core/Engine.h"
-#include "engine/services/AdNetwork.h"
-#include "engine/services/AdNetworkEventQueue.h"
 #include "engine/services/DesktopAdvert.h"
 #include "engine/services/MediationDebuggerOverlay.h"
+#include "engine/services/ads/AdNetwork.h"
+#include "engine/services/ads/AdNetworkEventQueue.h"
 
 namespace kx {
 

@@ -4,7 +4,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/services/InputCapture.h"
+#include "engine/input/InputCapture.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/window/Screen.h"
 

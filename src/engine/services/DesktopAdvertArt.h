@@ -8,7 +8,7 @@
 // turn; from 8.4 the end card (icon, stars, "PLAY FREE"); at kVideoSeconds the reward is earned
 // (confetti, the countdown turns into "Reward earned"). A close button sits top right.
 #include "engine/core/Math.h"
-#include "engine/services/OverlayPainter.h"
+#include "engine/render/OverlayPainter.h"
 
 namespace kx {
 

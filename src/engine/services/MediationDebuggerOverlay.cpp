@@ -6,7 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/services/AdNetworkDesktop.h"
-#include "engine/services/InputCapture.h"
+#include "engine/input/InputCapture.h"
 
 namespace kx {
 namespace {

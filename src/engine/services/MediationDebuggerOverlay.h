@@ -6,8 +6,8 @@
 // the advert. Text is formatted into fixed buffers: nothing is allocated per frame.
 #include <array>
 
+#include "engine/render/OverlayPainter.h"
 #include "engine/render/ScreenOverlay.h"
-#include "engine/services/OverlayPainter.h"
 
 namespace kx {
 

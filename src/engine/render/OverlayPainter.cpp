@@ -1,4 +1,4 @@
-#include "engine/services/OverlayPainter.h"
+#include "engine/render/OverlayPainter.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,8 +6,8 @@
 // Later pulses of a pattern start from FrameBegin, on real time: the service plugs itself into
 // the engine loop while it lives. Main thread only.
 #include "engine/core/Engine.h"
-#include "engine/services/Haptics.h"
-#include "engine/services/HapticsSequence.h"
+#include "engine/services/haptics/Haptics.h"
+#include "engine/services/haptics/HapticsSequence.h"
 
 namespace kx {
 

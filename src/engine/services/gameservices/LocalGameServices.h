@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
-#include "engine/services/GameServices.h"
+#include "engine/services/gameservices/GameServices.h"
 
 namespace kx {
 

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/services/AdNetwork.h"
-#include "engine/services/AdNetworkEventQueue.h"
+#include "engine/services/ads/AdNetwork.h"
+#include "engine/services/ads/AdNetworkEventQueue.h"
 
 namespace kx {
 

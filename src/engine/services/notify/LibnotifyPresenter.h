@@ -11,7 +11,7 @@
 #include <string_view>
 #include <thread>
 
-#include "engine/services/NotificationPresenter.h"
+#include "engine/services/notify/NotificationPresenter.h"
 
 namespace kx {
 

@@ -2,7 +2,7 @@
 // Haptics for tests: keeps every pattern asked for while `supported`, feels nothing.
 #include <vector>
 
-#include "engine/services/Haptics.h"
+#include "engine/services/haptics/Haptics.h"
 
 namespace kx {
 

@@ -1,4 +1,4 @@
-#include "engine/services/LocalGameServices.h"
+#include "engine/services/gameservices/LocalGameServices.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -7,8 +7,8 @@
 #include <cstdlib>
 
 #include "engine/core/Logger.h"
-#include "engine/services/Clock.h"
-#include "engine/services/Paths.h"
+#include "engine/services/time/Clock.h"
+#include "engine/services/config/Paths.h"
 #include "engine/store/SqliteDatabase.h"
 
 namespace kx {

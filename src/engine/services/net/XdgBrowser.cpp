@@ -1,4 +1,4 @@
-#include "engine/services/XdgBrowser.h"
+#include "engine/services/net/XdgBrowser.h"
 
 #include <spawn.h>
 #include <sys/wait.h>

@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/services/LocalNotifications.h"
+#include "engine/services/notify/LocalNotifications.h"
 
 namespace kx {
 

@@ -1,4 +1,4 @@
-#include "engine/services/AdNetworkFake.h"
+#include "support/AdNetworkFake.h"
 
 #include <utility>
 

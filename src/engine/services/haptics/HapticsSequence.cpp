@@ -1,4 +1,4 @@
-#include "engine/services/HapticsSequence.h"
+#include "engine/services/haptics/HapticsSequence.h"
 
 #include <algorithm>
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/services/AdNetwork.h"
+#include "engine/services/ads/AdNetwork.h"
 
 namespace kx {
 

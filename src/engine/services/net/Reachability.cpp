@@ -1,4 +1,4 @@
-#include "engine/services/Reachability.h"
+#include "engine/services/net/Reachability.h"
 
 #include <cstdlib>
 #include <string_view>

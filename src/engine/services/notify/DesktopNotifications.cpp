@@ -1,11 +1,11 @@
-#include "engine/services/DesktopNotifications.h"
+#include "engine/services/notify/DesktopNotifications.h"
 
 #include <algorithm>
 #include <chrono>
 #include <limits>
 
-#include "engine/services/Clock.h"
-#include "engine/services/NotificationPresenter.h"
+#include "engine/services/time/Clock.h"
+#include "engine/services/notify/NotificationPresenter.h"
 
 namespace kx {
 namespace {

@@ -9,7 +9,7 @@
 // Pulses are sanitised on Start: strengths clamped to 0..1, lengths to 0..kMaxSeconds, NaN read
 // as 0, the count to 0..kMaxPulses. When a long frame passes several starts, only the latest
 // pulse is returned (a late buzz is worse than a skipped one).
-#include "engine/services/Haptics.h"
+#include "engine/services/haptics/Haptics.h"
 
 namespace kx {
 

@@ -1,4 +1,4 @@
-#include "engine/services/Paths.h"
+#include "engine/services/config/Paths.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "engine/services/AdNetworkEventQueue.h"
+#include "engine/services/ads/AdNetworkEventQueue.h"
 
 #include <iterator>
 #include <utility>

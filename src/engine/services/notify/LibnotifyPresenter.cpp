@@ -1,4 +1,4 @@
-#include "engine/services/LibnotifyPresenter.h"
+#include "engine/services/notify/LibnotifyPresenter.h"
 
 #include <libnotify/notify.h>
 

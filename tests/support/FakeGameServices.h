@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/services/GameServices.h"
+#include "engine/services/gameservices/GameServices.h"
 
 namespace kx {
 

@@ -1,4 +1,4 @@
-#include "engine/services/HapticsGamepad.h"
+#include "engine/services/haptics/HapticsGamepad.h"
 
 #include <SDL.h>
 

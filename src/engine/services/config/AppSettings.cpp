@@ -1,9 +1,9 @@
-#include "engine/services/AppSettings.h"
+#include "engine/services/config/AppSettings.h"
 
 #include <memory>
 
 #include "engine/core/Logger.h"
-#include "engine/services/Paths.h"
+#include "engine/services/config/Paths.h"
 
 namespace kx {
 namespace {

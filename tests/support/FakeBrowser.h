@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/services/Browser.h"
+#include "engine/services/net/Browser.h"
 
 namespace kx {
 

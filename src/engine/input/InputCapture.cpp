@@ -1,4 +1,4 @@
-#include "engine/services/InputCapture.h"
+#include "engine/input/InputCapture.h"
 
 #include <algorithm>
 #include <array>

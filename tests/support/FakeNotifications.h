@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/services/LocalNotifications.h"
+#include "engine/services/notify/LocalNotifications.h"
 
 namespace kx {
 
