@@ -10,7 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/routine/Routine.h"
-#include "engine/services/AdNetworkDesktop.h"
+#include "ads/AdNetworkDesktop.h"
 #include "engine/services/config/AppSettings.h"
 
 namespace kestrix {

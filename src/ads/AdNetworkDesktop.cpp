@@ -1,4 +1,4 @@
-#include "engine/services/AdNetworkDesktop.h"
+#include "ads/AdNetworkDesktop.h"
 
 #include <cmath>
 #include <utility>
@@ -8,7 +8,14 @@
 #include "engine/input/InputSubsystem.h"
 #include "engine/services/config/AppSettings.h"
 
-namespace kx {
+using kx::AdInfo;
+using kx::AdNetworkHandlers;
+using kx::AppSettings;
+using kx::Engine;
+using kx::InputSubsystem;
+using kx::Logger;
+using kx::Time;
+
 namespace {
 
 constexpr int kDefaultLoadMilliseconds = 1500;
@@ -205,5 +212,3 @@ void AdNetworkDesktop::Reset() {
     readyAdUnitId_.clear();
     shownAdUnitId_.clear();
 }
-
-}  // namespace kx

@@ -13,12 +13,10 @@
 //   closes by itself.
 // Only touches that began while it was open count, so the tap that opened it does nothing.
 // Time is real time, handed in by the owner: a paused game still plays the advert.
+#include "ads/DesktopAdvertArt.h"
 #include "engine/render/ScreenOverlay.h"
-#include "engine/services/DesktopAdvertArt.h"
 
-namespace kx {
-
-class DesktopAdvert final : public ScreenOverlay {
+class DesktopAdvert final : public kx::ScreenOverlay {
 public:
     static constexpr float kVideoSeconds = DesktopAdvertArt::kVideoSeconds;
     // From the end of the video to the close.
@@ -54,11 +52,11 @@ public:
     // pressed in the frame the video ends is an early close. Nothing happens while closed.
     Events Update(float realSeconds, bool acceptInput = true);
 
-    void DrawOverlay(SpriteBatch& batch, int width, int height) override;
+    void DrawOverlay(kx::SpriteBatch& batch, int width, int height) override;
 
 private:
     void ReadInput(Events& events);
-    bool OnClose(Vector2 viewportPoint) const;
+    bool OnClose(kx::Vector2 viewportPoint) const;
 
     DesktopAdvertArt art_;
     bool open_ = false;
@@ -69,5 +67,3 @@ private:
     float lastClickTime_ = -1;
     int clicks_ = 0;
 };
-
-}  // namespace kx

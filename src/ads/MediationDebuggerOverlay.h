@@ -9,11 +9,9 @@
 #include "engine/render/OverlayPainter.h"
 #include "engine/render/ScreenOverlay.h"
 
-namespace kx {
-
 class AdNetworkDesktop;
 
-class MediationDebuggerOverlay final : public ScreenOverlay {
+class MediationDebuggerOverlay final : public kx::ScreenOverlay {
 public:
     static constexpr int kOverlayOrder = 1000001;
     static constexpr int kRows = 12;
@@ -38,14 +36,12 @@ public:
     };
     const std::array<Row, kRows>& Rows();
 
-    void DrawOverlay(SpriteBatch& batch, int width, int height) override;
+    void DrawOverlay(kx::SpriteBatch& batch, int width, int height) override;
 
 private:
     const AdNetworkDesktop& network_;
-    OverlayPainter paint_;
+    kx::OverlayPainter paint_;
     std::array<Row, kRows> rows_{};
     bool open_ = false;
     int pressFinger_ = -1;
 };
-
-}  // namespace kx

@@ -1,14 +1,22 @@
-#include "engine/services/DesktopAdvert.h"
+#include "ads/DesktopAdvert.h"
 
 #include <cmath>
 
 #include "engine/input/Input.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/input/InputCapture.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/window/Screen.h"
 
-namespace kx {
+using kx::EventSystem;
+using kx::Input;
+using kx::InputCapture;
+using kx::RenderSystem;
+using kx::Screen;
+using kx::SpriteBatch;
+using kx::Touch;
+using kx::TouchPhase;
+using kx::Vector2;
 
 DesktopAdvert::DesktopAdvert() { overlayOrder = kOverlayOrder; }
 
@@ -111,5 +119,3 @@ void DesktopAdvert::DrawOverlay(SpriteBatch& batch, int width, int height) {
     frame.toastAge = lastClickTime_ >= 0 ? time_ - lastClickTime_ : -1;
     art_.Draw(batch, frame, width, height);
 }
-
-}  // namespace kx

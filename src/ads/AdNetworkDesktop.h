@@ -19,17 +19,17 @@
 #include <string>
 #include <string_view>
 
+#include "ads/DesktopAdvert.h"
+#include "ads/MediationDebuggerOverlay.h"
 #include "engine/core/Engine.h"
-#include "engine/services/DesktopAdvert.h"
-#include "engine/services/MediationDebuggerOverlay.h"
 #include "engine/services/ads/AdNetwork.h"
 #include "engine/services/ads/AdNetworkEventQueue.h"
 
 namespace kx {
-
 class AppSettings;
+}  // namespace kx
 
-class AdNetworkDesktop final : public IAdNetwork, public Subsystem {
+class AdNetworkDesktop final : public kx::IAdNetwork, public kx::Subsystem {
 public:
     // Error codes of this network.
     static constexpr int kErrorNoFill = 204;         // a load that found no video (failLoads)
@@ -46,7 +46,7 @@ public:
         // "ads.desktop.loadMilliseconds" (a whole number, 0..60000; default 1500) and
         // "ads.desktop.failLoads" (true/false; default false). A value out of range is reported
         // and the default stands.
-        static Settings FromApp(const AppSettings& app);
+        static Settings FromApp(const kx::AppSettings& app);
     };
 
     enum class LoadState { Idle, Loading, Ready };
@@ -71,7 +71,7 @@ public:
         int clicks = 0;
         int eventsTracked = 0;
         std::string lastEvent;
-        AdError lastError;  // code 0: none yet
+        kx::AdError lastError;  // code 0: none yet
     };
 
     AdNetworkDesktop();
@@ -84,7 +84,7 @@ public:
     void SetSettings(Settings settings);
     const Settings& settings() const { return settings_; }
 
-    void SetHandlers(AdNetworkHandlers handlers) override;
+    void SetHandlers(kx::AdNetworkHandlers handlers) override;
     void SetSdkKey(std::string_view sdkKey) override;
     void SetVerboseLogging(bool enabled) override;
     void Initialize() override;
@@ -113,11 +113,11 @@ public:
     void Reset() override;
 
 private:
-    AdInfo Info() const { return {status_.adUnitId, kNetworkName}; }
+    kx::AdInfo Info() const { return {status_.adUnitId, kNetworkName}; }
     void Verbose(std::string_view text) const;
     void FinishLoad();
 
-    AdNetworkEventQueue queue_;  // registered before us: events posted in our FrameBegin go out next frame
+    kx::AdNetworkEventQueue queue_;  // registered before us: events posted in our FrameBegin go out next frame
     Settings settings_;
     Status status_;
     std::string readyAdUnitId_;
@@ -126,4 +126,7 @@ private:
     MediationDebuggerOverlay debugger_;
 };
 
+// The ad-test scene still names the network by its old engine name.
+namespace kx {
+using AdNetworkDesktop = ::AdNetworkDesktop;
 }  // namespace kx

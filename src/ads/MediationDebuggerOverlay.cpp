@@ -1,14 +1,24 @@
-#include "engine/services/MediationDebuggerOverlay.h"
+#include "ads/MediationDebuggerOverlay.h"
 
 #include <algorithm>
 #include <cstdio>
 
+#include "ads/AdNetworkDesktop.h"
 #include "engine/input/Input.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/services/AdNetworkDesktop.h"
 #include "engine/input/InputCapture.h"
+#include "engine/render/RenderSystem.h"
 
-namespace kx {
+using kx::Color;
+using kx::Input;
+using kx::InputCapture;
+using kx::OverlayPainter;
+using kx::RenderSystem;
+using kx::SpriteBatch;
+using kx::TextAnchor;
+using kx::Touch;
+using kx::TouchPhase;
+using kx::Vector2;
+
 namespace {
 
 const char* YesNo(bool b) { return b ? "yes" : "no"; }
@@ -146,5 +156,3 @@ void MediationDebuggerOverlay::DrawOverlay(SpriteBatch& batch, int width, int he
     hint.top = hint.bottom = Hex(0xA89CCF);
     p.Text("Tap anywhere or press Esc to close", {c.x, top - cardH + 26 * s}, hint);
 }
-
-}  // namespace kx

@@ -1,4 +1,4 @@
-#include "engine/services/DesktopAdvertArt.h"
+#include "ads/DesktopAdvertArt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,12 @@
 
 #include "engine/render/SpriteBatch.h"
 
-namespace kx {
+using kx::Color;
+using kx::OverlayPainter;
+using kx::SpriteBatch;
+using kx::TextAnchor;
+using kx::Vector2;
+
 namespace {
 
 constexpr float kPi = 3.14159265f;
@@ -480,5 +485,3 @@ void DesktopAdvertArt::Draw(SpriteBatch& batch, const Frame& frame, int width, i
 
     if (t < 0.25f) p.Rect(0, 0, W, H, Hex(0x000000, 1 - t / 0.25f));
 }
-
-}  // namespace kx

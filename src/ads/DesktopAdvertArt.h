@@ -11,8 +11,8 @@
 #include "engine/render/OverlayPainter.h"
 
 namespace kx {
-
 class SpriteBatch;
+}  // namespace kx
 
 class DesktopAdvertArt {
 public:
@@ -23,12 +23,12 @@ public:
 
     // Where things are, in viewport pixels, for a viewport of a given size.
     struct Layout {
-        float scale = 1;       // viewport pixels per reference pixel
-        Vector2 origin{0, 0};  // the reference area's bottom-left corner
-        Vector2 closeCenter{0, 0};
+        float scale = 1;           // viewport pixels per reference pixel
+        kx::Vector2 origin{0, 0};  // the reference area's bottom-left corner
+        kx::Vector2 closeCenter{0, 0};
         float closeRadius = 0;     // as drawn
         float closeHitRadius = 0;  // what a finger may hit: larger than drawn
-        Vector2 At(float x, float y) const { return origin + scale * Vector2(x, y); }
+        kx::Vector2 At(float x, float y) const { return origin + scale * kx::Vector2(x, y); }
     };
     static Layout LayoutFor(int width, int height);
 
@@ -42,10 +42,8 @@ public:
     // Coins the gun has picked up by `time` (the counter at the top).
     static int CoinsCollected(float time);
 
-    void Draw(SpriteBatch& batch, const Frame& frame, int width, int height);
+    void Draw(kx::SpriteBatch& batch, const Frame& frame, int width, int height);
 
 private:
-    OverlayPainter paint_;
+    kx::OverlayPainter paint_;
 };
-
-}  // namespace kx
