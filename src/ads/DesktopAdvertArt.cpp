@@ -5,9 +5,14 @@
 #include <cstdio>
 #include <iterator>
 
+#include "engine/core/HexColor.h"
 #include "engine/render/SpriteBatch.h"
+#include "engine/tween/Ease.h"
 
 using kx::Color;
+using kx::Ease;
+using kx::EvaluateEase;
+using kx::Hex;
 using kx::OverlayPainter;
 using kx::SpriteBatch;
 using kx::TextAnchor;
@@ -39,10 +44,6 @@ constexpr int kCoinShots[] = {0, 1, 2, 3, 5, 6, 7, 8, 9, 10};
 constexpr int kStarShot = 4;
 constexpr float kPickupPhase = 0.45f;  // of a hop
 
-Color Hex(unsigned rgb, float a = 1) {
-    return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
-            static_cast<float>(rgb & 0xFF) / 255.0f, a};
-}
 Color WithAlpha(Color c, float a) { return {c.r, c.g, c.b, c.a * a}; }
 
 const Color kInk = Hex(0x3A2462);  // outlines and dark text
@@ -50,24 +51,10 @@ const Color kGunLine = Hex(0x2A2340);
 
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 float Lerp(float a, float b, float t) { return a + (b - a) * t; }
-float OutCubic(float t) {
-    const float u = 1 - Clamp01(t);
-    return 1 - u * u * u;
-}
-float InCubic(float t) {
-    t = Clamp01(t);
-    return t * t * t;
-}
-float OutBack(float t) {
-    t = Clamp01(t);
-    constexpr float c1 = 1.70158f, c3 = c1 + 1;
-    const float u = t - 1;
-    return 1 + c3 * u * u * u + c1 * u * u;
-}
-float Smooth(float t) {
-    t = Clamp01(t);
-    return t * t * (3 - 2 * t);
-}
+float OutCubic(float t) { return EvaluateEase(Ease::OutCubic, t); }
+float InCubic(float t) { return EvaluateEase(Ease::InCubic, t); }
+float OutBack(float t) { return EvaluateEase(Ease::OutBack, t); }
+float Smooth(float t) { return glm::smoothstep(0.0f, 1.0f, t); }
 float Hash(int i) {
     const float v = std::sin(static_cast<float>(i) * 12.9898f + 4.1414f) * 43758.5453f;
     return v - std::floor(v);

@@ -4,11 +4,13 @@
 #include <cstdio>
 
 #include "ads/AdNetworkDesktop.h"
+#include "engine/core/HexColor.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputCapture.h"
 #include "engine/render/RenderSystem.h"
 
 using kx::Color;
+using kx::Hex;
 using kx::Input;
 using kx::InputCapture;
 using kx::OverlayPainter;
@@ -22,11 +24,6 @@ using kx::Vector2;
 namespace {
 
 const char* YesNo(bool b) { return b ? "yes" : "no"; }
-
-Color Hex(unsigned rgb, float a = 1) {
-    return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
-            static_cast<float>(rgb & 0xFF) / 255.0f, a};
-}
 
 template <std::size_t N>
 void Format(std::array<char, N>& out, const char* format, auto... args) {
