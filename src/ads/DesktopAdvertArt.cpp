@@ -163,36 +163,51 @@ int DesktopAdvertArt::CoinsCollected(float time) {
     return n;
 }
 
-void DesktopAdvertArt::Draw(SpriteBatch& batch, const Frame& frame, int width, int height) {
-    OverlayPainter& p = paint_;
-    p.Begin(batch);
-    const Layout L = LayoutFor(width, height);
-    const float s = L.scale;
-    const float t = std::max(frame.time, 0.0f);
-    const float W = static_cast<float>(width), H = static_cast<float>(height);
-    auto at = [&L](float x, float y) { return L.At(x, y); };
-    const float cam = Camera(t);
+namespace {
 
-    // The shaft: a pale gradient, soft light, drifting dust, salmon walls with room seams.
+// What every drawing step of a frame needs: where to draw, at what scale, at what time.
+struct Canvas {
+    OverlayPainter& p;
+    DesktopAdvertArt::Layout L;
+    float s;     // viewport pixels per reference pixel
+    float t;     // seconds since the advert opened, >= 0
+    float W, H;  // the viewport, pixels
+    GunPose gun;
+    Vector2 gunAt;  // the gun's centre, viewport pixels
+};
+
+constexpr float kVideoSeconds = DesktopAdvertArt::kVideoSeconds;
+constexpr float kEndCardStart = DesktopAdvertArt::kEndCardStart;
+
+// The shaft: a pale gradient, soft light, drifting dust, salmon walls with room seams.
+void DrawBackdrop(const Canvas& canvas) {
+    const auto& [p, L, s, t, W, H, gun, gunAt] = canvas;
+    const float cam = Camera(t);
     p.Gradient(0, 0, W, H, Hex(0xA9D3D6), Hex(0xDDF2EF));
-    p.Glow(at(150, 700), 420 * s, Hex(0xFFFFFF, 0.35f));
-    p.Glow(at(420, 260), 360 * s, Hex(0xFFFFFF, 0.22f));
+    p.Glow(L.At(150, 700), 420 * s, Hex(0xFFFFFF, 0.35f));
+    p.Glow(L.At(420, 260), 360 * s, Hex(0xFFFFFF, 0.22f));
     for (int i = 0; i < 16; ++i) {
         const float y = std::fmod(Hash(i + 40) * 1100 - 0.45f * cam + 4400, 1100.0f) - 70;
         const float x = 60 + 420 * Hash(i + 70);
-        p.Disc(at(x, y), (2.5f + 3 * Hash(i + 90)) * s, Hex(0xFFFFFF, 0.55f));
+        p.Disc(L.At(x, y), (2.5f + 3 * Hash(i + 90)) * s, Hex(0xFFFFFF, 0.55f));
     }
-    // Light rays turning behind the gun.
-    const GunPose gun = GunAt(t);
-    const Vector2 gunAt = at(gun.position.x, gun.position.y);
+}
+
+// Light rays turning behind the gun.
+void DrawLightRays(const Canvas& canvas) {
+    const auto& [p, L, s, t, W, H, gun, gunAt] = canvas;
     for (int r = 0; r < 12; ++r) {
         const float a = 0.25f * t + static_cast<float>(r) * kPi / 6;
         const Vector2 d0(std::cos(a - 0.09f), std::sin(a - 0.09f)), d1(std::cos(a + 0.09f), std::sin(a + 0.09f));
         p.Triangle(gunAt, gunAt + d0 * (320 * s), gunAt + d1 * (320 * s), Hex(0xFFFFFF, 0.17f));
     }
     p.Glow(gunAt, 150 * s, Hex(0xFFFFFF, 0.45f));
+}
 
-    const float wallL = at(40, 0).x, wallR = at(500, 0).x;
+// Salmon walls with a seam at every room.
+void DrawWalls(const Canvas& canvas) {
+    const auto& [p, L, s, t, W, H, gun, gunAt] = canvas;
+    const float wallL = L.At(40, 0).x, wallR = L.At(500, 0).x;
     p.Rect(0, 0, wallL, H, Hex(0xF6A191));
     p.Rect(wallR, 0, W - wallR, H, Hex(0xF6A191));
     p.Rect(wallL - 8 * s, 0, 8 * s, H, Hex(0xB96F7E));
@@ -202,34 +217,46 @@ void DesktopAdvertArt::Draw(SpriteBatch& batch, const Frame& frame, int width, i
     for (int room = 0; room < 8; ++room) {
         const float y = ScreenY(480.0f * static_cast<float>(room) - 120, t);
         if (y < -40 || y > kRefHeight + 40) continue;
-        p.Rect(0, at(0, y).y, wallL - 8 * s, 12 * s, Hex(0xD9877F));
-        p.Rect(wallR + 8 * s, at(0, y).y, W - wallR - 8 * s, 12 * s, Hex(0xD9877F));
-        p.Rect(wallL, at(0, y).y + 2 * s, wallR - wallL, 3 * s, Hex(0xFFFFFF, 0.28f));
+        p.Rect(0, L.At(0, y).y, wallL - 8 * s, 12 * s, Hex(0xD9877F));
+        p.Rect(wallR + 8 * s, L.At(0, y).y, W - wallR - 8 * s, 12 * s, Hex(0xD9877F));
+        p.Rect(wallL, L.At(0, y).y + 2 * s, wallR - wallL, 3 * s, Hex(0xFFFFFF, 0.28f));
     }
+}
 
-    // Beams on alternate sides, clear of the gun's path.
+// Beams on alternate sides, clear of the gun's path.
+void DrawBeams(const Canvas& canvas) {
+    const auto& [p, L, s, t, W, H, gun, gunAt] = canvas;
     for (int i = 0; i < 10; ++i) {
         const float y = ScreenY(230.0f + 300.0f * static_cast<float>(i), t);
         if (y < -80 || y > kRefHeight + 80) continue;
         const bool left = i % 2 == 0;
-        const Vector2 c = at(left ? 118 : 422, y);
+        const Vector2 c = L.At(left ? 118 : 422, y);
         const float a = (left ? -11.0f : 11.0f) * kPi / 180;
         p.RoundedBox(c + Vector2(0, -9 * s), {180 * s, 30 * s}, 8 * s, a, Hex(0x5557B8));
         p.RoundedBox(c, {180 * s, 30 * s}, 8 * s, a, Hex(0x7B7EE6), Hex(0x9A9CF4));
     }
+}
 
-    // Coins and the star, picked up at the top of a hop.
+// The "+1" and "+5" that rise from a pick-up.
+OverlayPainter::TextStyle PopStyle(float s) {
     OverlayPainter::TextStyle popStyle = Style(30, s);
     popStyle.outline = Hex(0x8A5314);
     popStyle.outlineWidth = 3 * s;
     popStyle.top = Hex(0xFFF3A0);
     popStyle.bottom = Hex(0xFFB627);
+    return popStyle;
+}
+
+// Coins waiting at the top of a hop, and their burst once picked up.
+void DrawCoins(const Canvas& canvas) {
+    const auto& [p, L, s, t, W, H, gun, gunAt] = canvas;
+    OverlayPainter::TextStyle popStyle = PopStyle(s);
     for (int j = 0; j < static_cast<int>(std::size(kCoinShots)); ++j) {
         const float when = PickupTime(kCoinShots[j]);
         const Vector2 w = WorldOfGun(when);
         const float y = ScreenY(w.y, t);
         if (y < -60 || y > kHudBottom) continue;
-        const Vector2 c = at(w.x, y);
+        const Vector2 c = L.At(w.x, y);
         const float age = t - when;
         if (age < 0) {
             DrawCoin(p, c, 20 * s, 2.6f * t + static_cast<float>(j), UnderHud(y));
@@ -241,33 +268,40 @@ void DesktopAdvertArt::Draw(SpriteBatch& batch, const Frame& frame, int width, i
             p.Text("+1", c + Vector2(0, (30 + 80 * OutCubic(k)) * s), popStyle);
         }
     }
-    {
-        const float when = PickupTime(kStarShot);
-        const Vector2 w = WorldOfGun(when);
-        const float y = ScreenY(w.y, t);
-        const Vector2 c = at(w.x, y);
-        const float age = t - when;
-        if (y > -60 && y < kHudBottom) {
-            if (age < 0) {
-                const float a = UnderHud(y);
-                p.Glow(c, 70 * s, Hex(0xFFF2A6, 0.7f * a));
-                p.Star(c, 38 * s, 17 * s, 0.4f * std::sin(2 * t), Hex(0xC98A12, a));
-                p.Star(c, 33 * s, 14.5f * s, 0.4f * std::sin(2 * t), Hex(0xFFD23F, a));
-            } else if (age < 0.8f) {
-                const float k = age / 0.8f;
-                p.Glow(c, (80 + 120 * k) * s, Hex(0xFFF2A6, 0.9f * (1 - k)));
-                for (int r = 0; r < 8; ++r) {
-                    const float a = static_cast<float>(r) * kPi / 4 + 0.3f;
-                    const Vector2 d = Vector2(std::cos(a), std::sin(a)) * (150 * OutCubic(k) * s);
-                    p.Star(c + d, 13 * (1 - k) * s, 5 * (1 - k) * s, 4 * age, Hex(0xFFD23F, 1 - k));
-                }
-                popStyle.alpha = 1 - k * k;
-                p.Text("+5", c + Vector2(0, (40 + 90 * OutCubic(k)) * s), popStyle);
+}
+
+// The star, picked up like the coins, with a bigger burst.
+void DrawStar(const Canvas& canvas) {
+    const auto& [p, L, s, t, W, H, gun, gunAt] = canvas;
+    OverlayPainter::TextStyle popStyle = PopStyle(s);
+    const float when = PickupTime(kStarShot);
+    const Vector2 w = WorldOfGun(when);
+    const float y = ScreenY(w.y, t);
+    const Vector2 c = L.At(w.x, y);
+    const float age = t - when;
+    if (y > -60 && y < kHudBottom) {
+        if (age < 0) {
+            const float a = UnderHud(y);
+            p.Glow(c, 70 * s, Hex(0xFFF2A6, 0.7f * a));
+            p.Star(c, 38 * s, 17 * s, 0.4f * std::sin(2 * t), Hex(0xC98A12, a));
+            p.Star(c, 33 * s, 14.5f * s, 0.4f * std::sin(2 * t), Hex(0xFFD23F, a));
+        } else if (age < 0.8f) {
+            const float k = age / 0.8f;
+            p.Glow(c, (80 + 120 * k) * s, Hex(0xFFF2A6, 0.9f * (1 - k)));
+            for (int r = 0; r < 8; ++r) {
+                const float a = static_cast<float>(r) * kPi / 4 + 0.3f;
+                const Vector2 d = Vector2(std::cos(a), std::sin(a)) * (150 * OutCubic(k) * s);
+                p.Star(c + d, 13 * (1 - k) * s, 5 * (1 - k) * s, 4 * age, Hex(0xFFD23F, 1 - k));
             }
+            popStyle.alpha = 1 - k * k;
+            p.Text("+5", c + Vector2(0, (40 + 90 * OutCubic(k)) * s), popStyle);
         }
     }
+}
 
-    // The gun, its shot and its kick.
+// The gun, its shot and its kick.
+void DrawGunAndShot(const Canvas& canvas) {
+    const auto& [p, L, s, t, W, H, gun, gunAt] = canvas;
     const float unit = kGunUnit * s;
     p.Glow(gunAt, 110 * s, Hex(0x2A2340, 0.12f));
     if (gun.shot >= 0 && gun.sinceShot < 0.3f) {
@@ -292,8 +326,11 @@ void DesktopAdvertArt::Draw(SpriteBatch& batch, const Frame& frame, int width, i
         p.Star(tip, 50 * k * s, 20 * k * s, 0.7f * static_cast<float>(gun.shot), Hex(0xFFF3B0));
         p.Disc(tip, 13 * k * s, Hex(0xFFFFFF));
     }
+}
 
-    // The name, dropping in with a bounce, and its line.
+// The name, dropping in with a bounce, and its line.
+void DrawTitle(const Canvas& canvas) {
+    const auto& [p, L, s, t, W, H, gun, gunAt] = canvas;
     const float titleIn = Clamp01((t - 0.15f) / 0.55f);
     const float titleOut = InCubic((t - kEndCardStart) / 0.35f);
     if (titleIn > 0 && titleOut < 1) {
@@ -305,16 +342,19 @@ void DesktopAdvertArt::Draw(SpriteBatch& batch, const Frame& frame, int width, i
         title.shadowOffset = {0, -8 * s};
         title.shadow = WithAlpha(kInk, 0.6f);
         title.angle = 0.035f * std::sin(1.7f * t);
-        p.Text("KESTRIX", at(270, y), title);
+        p.Text("KESTRIX", L.At(270, y), title);
         OverlayPainter::TextStyle line = Style(25, s);
         line.outlineWidth = 3.5f * s;
         line.alpha = Clamp01((t - 0.55f) / 0.3f);
         line.shadowOffset = {0, -3 * s};
         line.shadow = WithAlpha(kInk, 0.5f);
-        p.Text("ONE TAP  \xE2\x80\xA2  ONE GUN  \xE2\x80\xA2  NO TOP", at(270, y - 70), line);
+        p.Text("ONE TAP  \xE2\x80\xA2  ONE GUN  \xE2\x80\xA2  NO TOP", L.At(270, y - 70), line);
     }
+}
 
-    // Taglines, one after another.
+// Taglines, one after another.
+void DrawTaglines(const Canvas& canvas) {
+    const auto& [p, L, s, t, W, H, gun, gunAt] = canvas;
     struct Tagline {
         float from, to;
         const char* text;
@@ -336,82 +376,90 @@ void DesktopAdvertArt::Draw(SpriteBatch& batch, const Frame& frame, int width, i
         style.scale = OutBack((t - line.from) / 0.35f) * leave;
         style.alpha = leave;
         style.angle = -0.06f + 0.02f * std::sin(3 * t);
-        p.Text(line.text, at(270, 178), style);
+        p.Text(line.text, L.At(270, 178), style);
     }
-    // A finger tapping in time with the shots while the first line says so.
+}
+
+// A finger tapping in time with the shots while the first line says so.
+void DrawTapHint(const Canvas& canvas) {
+    const auto& [p, L, s, t, W, H, gun, gunAt] = canvas;
     if (t >= 0.6f && t < 3.05f && gun.shot >= 0) {
-        const Vector2 c = at(455, 300);
+        const Vector2 c = L.At(455, 300);
         const float k = Clamp01(gun.sinceShot / 0.45f);
         p.Arc(c, (16 + 30 * k) * s, 4 * s, 0, 2 * kPi, Hex(0xFFFFFF, 0.8f * (1 - k)));
         p.Disc(c, (14 - 3 * (1 - k)) * s, Hex(0xFFFFFF, 0.9f));
         p.Disc(c, 6 * s, WithAlpha(kInk, 0.35f));
     }
+}
 
-    // The end card.
+// The end card: the icon, the name, the stars and "PLAY FREE".
+void DrawEndCard(const Canvas& canvas) {
+    const auto& [p, L, s, t, W, H, gun, gunAt] = canvas;
+    const float e = Clamp01((t - kEndCardStart) / 0.45f);
+    p.Rect(0, 0, W, H, Hex(0x150B2E, 0.6f * Smooth((t - kEndCardStart) / 0.3f)));
+    const float cy = Lerp(-320, 480, OutBack(e));
+    const Vector2 card = L.At(270, cy);
+    p.RoundedBox(card + Vector2(0, -10 * s), {424 * s, 474 * s}, 38 * s, 0, Hex(0x0E0620, 0.35f));
+    p.RoundedBox(card, {420 * s, 470 * s}, 36 * s, 0, Hex(0xE6DEFF), Hex(0xFFFFFF));
+    const Vector2 icon = L.At(270, cy + 135);
+    p.RoundedBox(icon + Vector2(0, -5 * s), {132 * s, 132 * s}, 32 * s, 0, Hex(0x2A8E97));
+    p.RoundedBox(icon, {128 * s, 128 * s}, 30 * s, 0, Hex(0x3DBFC0), Hex(0x9AF2E4));
+    p.Rect(icon.x - 64 * s, icon.y - 40 * s, 10 * s, 80 * s, Hex(0xF6A191, 0.9f));
+    p.Rect(icon.x + 54 * s, icon.y - 40 * s, 10 * s, 80 * s, Hex(0xF6A191, 0.9f));
+    DrawGun(p, icon + Vector2(4 * s, -4 * s), 0.45f + 0.06f * std::sin(3 * t), 52 * s, 1);
+    DrawCoin(p, icon + Vector2(40 * s, 38 * s), 12 * s, 2.6f * t, 1);
+
+    OverlayPainter::TextStyle name = Style(50, s);
+    name.top = Hex(0x6A47B0);
+    name.bottom = kInk;
+    p.Text("KESTRIX", L.At(270, cy + 36), name);
+    for (int i = 0; i < 5; ++i) {
+        const Vector2 c = L.At(270 + 36 * static_cast<float>(i - 2), cy - 14);
+        p.Star(c, 18 * s, 8.2f * s, 0, Hex(0xC98A12));
+        p.Star(c, 15 * s, 6.6f * s, 0, Hex(0xFFC83D));
+    }
+    OverlayPainter::TextStyle small = Style(19, s);
+    small.bold = false;
+    small.top = small.bottom = Hex(0x7A6F99);
+    p.Text("Arcade  \xC2\xB7  Free to play  \xC2\xB7  Offline", L.At(270, cy - 50), small);
+
+    const float pulse = 1 + 0.035f * std::sin(7 * t);
+    const Vector2 button = L.At(270, cy - 140);
+    p.RoundedBox(button + Vector2(0, -7 * s * pulse), Vector2(300, 78) * (s * pulse), 39 * s * pulse, 0, Hex(0x1E9246));
+    p.RoundedBox(button, Vector2(300, 78) * (s * pulse), 39 * s * pulse, 0, Hex(0x2FBF57), Hex(0x86EC8A));
+    OverlayPainter::TextStyle play = Style(36, s);
+    play.outline = Hex(0x1A7F3C);
+    play.outlineWidth = 3 * s;
+    play.scale = pulse;
+    p.Text("PLAY FREE", button + Vector2(0, 2 * s), play);
+
+    OverlayPainter::TextStyle ask = Style(29, s);
+    ask.outlineWidth = 4 * s;
+    ask.alpha = e;
+    p.Text("How high can you climb?", L.At(270, 168), ask);
+}
+
+// The reward: confetti from the top.
+void DrawConfetti(const Canvas& canvas) {
+    const auto& [p, L, s, t, W, H, gun, gunAt] = canvas;
+    const float a = t - kVideoSeconds;
+    static const unsigned kConfetti[] = {0xFFD23F, 0x7B7EE6, 0xF6A191, 0x3DBFC0, 0x86EC8A, 0xFFFFFF};
+    for (int i = 0; i < 60; ++i) {
+        const float h1 = Hash(i), h2 = Hash(i + 100), h3 = Hash(i + 200);
+        const float x = 540 * h1 + 28 * std::sin(2.5f * a + 6 * h2);
+        const float y = 990 + 180 * h3 - (240 + 260 * h2) * a - 90 * a * a;
+        if (y < -30) continue;
+        p.RoundedBox(L.At(x, y), Vector2(13, 7) * s, 2 * s, (h3 - 0.5f) * 12 * a + 6 * h1,
+                     Hex(kConfetti[static_cast<size_t>(i) % std::size(kConfetti)]));
+    }
+}
+
+// What every rewarded video shows: progress and the countdown to the reward.
+void DrawRewardCountdown(const Canvas& canvas) {
+    const auto& [p, L, s, t, W, H, gun, gunAt] = canvas;
     const bool ended = t >= kVideoSeconds;
-    if (t >= kEndCardStart) {
-        const float e = Clamp01((t - kEndCardStart) / 0.45f);
-        p.Rect(0, 0, W, H, Hex(0x150B2E, 0.6f * Smooth((t - kEndCardStart) / 0.3f)));
-        const float cy = Lerp(-320, 480, OutBack(e));
-        const Vector2 card = at(270, cy);
-        p.RoundedBox(card + Vector2(0, -10 * s), {424 * s, 474 * s}, 38 * s, 0, Hex(0x0E0620, 0.35f));
-        p.RoundedBox(card, {420 * s, 470 * s}, 36 * s, 0, Hex(0xE6DEFF), Hex(0xFFFFFF));
-        const Vector2 icon = at(270, cy + 135);
-        p.RoundedBox(icon + Vector2(0, -5 * s), {132 * s, 132 * s}, 32 * s, 0, Hex(0x2A8E97));
-        p.RoundedBox(icon, {128 * s, 128 * s}, 30 * s, 0, Hex(0x3DBFC0), Hex(0x9AF2E4));
-        p.Rect(icon.x - 64 * s, icon.y - 40 * s, 10 * s, 80 * s, Hex(0xF6A191, 0.9f));
-        p.Rect(icon.x + 54 * s, icon.y - 40 * s, 10 * s, 80 * s, Hex(0xF6A191, 0.9f));
-        DrawGun(p, icon + Vector2(4 * s, -4 * s), 0.45f + 0.06f * std::sin(3 * t), 52 * s, 1);
-        DrawCoin(p, icon + Vector2(40 * s, 38 * s), 12 * s, 2.6f * t, 1);
-
-        OverlayPainter::TextStyle name = Style(50, s);
-        name.top = Hex(0x6A47B0);
-        name.bottom = kInk;
-        p.Text("KESTRIX", at(270, cy + 36), name);
-        for (int i = 0; i < 5; ++i) {
-            const Vector2 c = at(270 + 36 * static_cast<float>(i - 2), cy - 14);
-            p.Star(c, 18 * s, 8.2f * s, 0, Hex(0xC98A12));
-            p.Star(c, 15 * s, 6.6f * s, 0, Hex(0xFFC83D));
-        }
-        OverlayPainter::TextStyle small = Style(19, s);
-        small.bold = false;
-        small.top = small.bottom = Hex(0x7A6F99);
-        p.Text("Arcade  \xC2\xB7  Free to play  \xC2\xB7  Offline", at(270, cy - 50), small);
-
-        const float pulse = 1 + 0.035f * std::sin(7 * t);
-        const Vector2 button = at(270, cy - 140);
-        p.RoundedBox(button + Vector2(0, -7 * s * pulse), Vector2(300, 78) * (s * pulse), 39 * s * pulse, 0,
-                     Hex(0x1E9246));
-        p.RoundedBox(button, Vector2(300, 78) * (s * pulse), 39 * s * pulse, 0, Hex(0x2FBF57), Hex(0x86EC8A));
-        OverlayPainter::TextStyle play = Style(36, s);
-        play.outline = Hex(0x1A7F3C);
-        play.outlineWidth = 3 * s;
-        play.scale = pulse;
-        p.Text("PLAY FREE", button + Vector2(0, 2 * s), play);
-
-        OverlayPainter::TextStyle ask = Style(29, s);
-        ask.outlineWidth = 4 * s;
-        ask.alpha = e;
-        p.Text("How high can you climb?", at(270, 168), ask);
-    }
-
-    // The reward: confetti from the top.
-    if (ended) {
-        const float a = t - kVideoSeconds;
-        static const unsigned kConfetti[] = {0xFFD23F, 0x7B7EE6, 0xF6A191, 0x3DBFC0, 0x86EC8A, 0xFFFFFF};
-        for (int i = 0; i < 60; ++i) {
-            const float h1 = Hash(i), h2 = Hash(i + 100), h3 = Hash(i + 200);
-            const float x = 540 * h1 + 28 * std::sin(2.5f * a + 6 * h2);
-            const float y = 990 + 180 * h3 - (240 + 260 * h2) * a - 90 * a * a;
-            if (y < -30) continue;
-            p.RoundedBox(at(x, y), Vector2(13, 7) * s, 2 * s, (h3 - 0.5f) * 12 * a + 6 * h1,
-                         Hex(kConfetti[static_cast<size_t>(i) % std::size(kConfetti)]));
-        }
-    }
-
-    // What every rewarded video shows: progress, the countdown to the reward, the close button.
     const float progress = Clamp01(t / kVideoSeconds);
-    p.Gradient(0, at(0, 830).y, W, H - at(0, 830).y, Hex(0x150B2E, 0), Hex(0x150B2E, 0.3f));
+    p.Gradient(0, L.At(0, 830).y, W, H - L.At(0, 830).y, Hex(0x150B2E, 0), Hex(0x150B2E, 0.3f));
     p.Rect(0, H - 6 * s, W, 6 * s, Hex(0x150B2E, 0.35f));
     p.Rect(0, H - 6 * s, W * progress, 6 * s, Hex(0xFFC83D));
 
@@ -424,7 +472,7 @@ void DesktopAdvertArt::Draw(SpriteBatch& batch, const Frame& frame, int width, i
     const float labelWidth = p.MeasureText(label, labelSize, true).x;
     const float pillLeft = 16 * s, pillHeight = 46 * s;
     const float pillWidth = labelWidth + 66 * s;
-    const Vector2 pill = Vector2(L.origin.x + pillLeft + 0.5f * pillWidth, at(0, 918).y);
+    const Vector2 pill = Vector2(L.origin.x + pillLeft + 0.5f * pillWidth, L.At(0, 918).y);
     p.RoundedBox(pill, {pillWidth, pillHeight}, 0.5f * pillHeight, 0,
                  ended ? Hex(0x1F9E4A, 0.95f) : Hex(0x150B2E, 0.55f),
                  ended ? Hex(0x3CCB67, 0.95f) : Hex(0x150B2E, 0.55f));
@@ -441,34 +489,82 @@ void DesktopAdvertArt::Draw(SpriteBatch& batch, const Frame& frame, int width, i
     OverlayPainter::TextStyle pillText = Style(21, s);
     pillText.anchor = TextAnchor::MiddleLeft;
     p.Text(label, Vector2(ring.x + 20 * s, pill.y), pillText);
+}
 
-    // The coins picked up, top centre.
+// The coins picked up, top centre.
+void DrawCoinCounter(const Canvas& canvas) {
+    const auto& [p, L, s, t, W, H, gun, gunAt] = canvas;
     char coins[16];
-    std::snprintf(coins, sizeof coins, "%d", CoinsCollected(t));
-    DrawCoin(p, at(388, 918), 14 * s, 0, 1);
+    std::snprintf(coins, sizeof coins, "%d", DesktopAdvertArt::CoinsCollected(t));
+    DrawCoin(p, L.At(388, 918), 14 * s, 0, 1);
     OverlayPainter::TextStyle count = Style(28, s);
     count.anchor = TextAnchor::MiddleLeft;
     count.outlineWidth = 3.5f * s;
-    p.Text(coins, at(409, 917), count);
+    p.Text(coins, L.At(409, 917), count);
+}
 
-    const float press = frame.closePressed ? 0.86f : 1.0f;
-    p.Disc(L.closeCenter, L.closeRadius * press, Hex(0x150B2E, frame.closePressed ? 0.8f : 0.55f));
+// The close button, smaller and darker while a finger is down on it.
+void DrawCloseButton(const Canvas& canvas, bool pressed) {
+    const auto& [p, L, s, t, W, H, gun, gunAt] = canvas;
+    const float press = pressed ? 0.86f : 1.0f;
+    p.Disc(L.closeCenter, L.closeRadius * press, Hex(0x150B2E, pressed ? 0.8f : 0.55f));
     p.Arc(L.closeCenter, L.closeRadius * press, 2.5f * s, 0, 2 * kPi, Hex(0xFFFFFF, 0.85f));
     for (float a : {0.25f * kPi, -0.25f * kPi})
         p.RoundedBox(L.closeCenter, Vector2(20, 4) * (s * press), 2 * s, a, Hex(0xFFFFFF));
+}
 
-    // The answer to a tap on the advert.
-    if (frame.toastAge >= 0 && frame.toastAge < 1.8f) {
-        const float alpha = Clamp01(frame.toastAge / 0.15f) * Clamp01((1.8f - frame.toastAge) / 0.3f);
+// The answer to a tap on the advert.
+void DrawToast(const Canvas& canvas, float age) {
+    const auto& [p, L, s, t, W, H, gun, gunAt] = canvas;
+    if (age >= 0 && age < 1.8f) {
+        const float alpha = Clamp01(age / 0.15f) * Clamp01((1.8f - age) / 0.3f);
         const char* toast = "You\xE2\x80\x99re already playing Kestrix!";
         const float size = 21 * s;
         const float tw = p.MeasureText(toast, size, true).x;
-        const Vector2 c = at(270, 96 + 8 * OutCubic(frame.toastAge / 0.25f));
+        const Vector2 c = L.At(270, 96 + 8 * OutCubic(age / 0.25f));
         p.RoundedBox(c, {tw + 48 * s, 54 * s}, 27 * s, 0, Hex(0x150B2E, 0.88f * alpha));
         OverlayPainter::TextStyle ts = Style(21, s);
         ts.alpha = alpha;
         p.Text(toast, c, ts);
     }
+}
 
+// From black over the first quarter second.
+void DrawFadeIn(const Canvas& canvas) {
+    const auto& [p, L, s, t, W, H, gun, gunAt] = canvas;
     if (t < 0.25f) p.Rect(0, 0, W, H, Hex(0x000000, 1 - t / 0.25f));
+}
+
+}  // namespace
+
+void DesktopAdvertArt::Draw(SpriteBatch& batch, const Frame& frame, int width, int height) {
+    paint_.Begin(batch);
+    const Layout layout = LayoutFor(width, height);
+    const float t = std::max(frame.time, 0.0f);
+    const GunPose gun = GunAt(t);
+    const Canvas canvas{paint_,
+                        layout,
+                        layout.scale,
+                        t,
+                        static_cast<float>(width),
+                        static_cast<float>(height),
+                        gun,
+                        layout.At(gun.position.x, gun.position.y)};
+    DrawBackdrop(canvas);
+    DrawLightRays(canvas);
+    DrawWalls(canvas);
+    DrawBeams(canvas);
+    DrawCoins(canvas);
+    DrawStar(canvas);
+    DrawGunAndShot(canvas);
+    DrawTitle(canvas);
+    DrawTaglines(canvas);
+    DrawTapHint(canvas);
+    if (t >= kEndCardStart) DrawEndCard(canvas);
+    if (t >= kVideoSeconds) DrawConfetti(canvas);
+    DrawRewardCountdown(canvas);
+    DrawCoinCounter(canvas);
+    DrawCloseButton(canvas, frame.closePressed);
+    DrawToast(canvas, frame.toastAge);
+    DrawFadeIn(canvas);
 }
