@@ -21,8 +21,6 @@ namespace kx {
 class AudioClip;
 }
 
-namespace kestrix::synth {
-
 class SoundBank {
 public:
     static constexpr int kShotCount = 16;
@@ -62,4 +60,7 @@ private:
     std::vector<std::thread> workers_;
 };
 
+// The gallery scene still names the bank by its old namespace.
+namespace kestrix::synth {
+using ::SoundBank;
 }  // namespace kestrix::synth
