@@ -11,7 +11,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/services/DesktopAdvert.h"
+#include "ads/DesktopAdvert.h"
 #include "engine/window/Window.h"
 #include "support/AllocationCounter.h"
 #include "support/BenchWindow.h"
@@ -20,9 +20,9 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 constexpr int kCycle =
-    static_cast<int>((kx::DesktopAdvert::kVideoSeconds + kx::DesktopAdvert::kEndCardSeconds) / kDt) + 2;
+    static_cast<int>((DesktopAdvert::kVideoSeconds + DesktopAdvert::kEndCardSeconds) / kDt) + 2;
 
-void Frame(kx::DesktopAdvert& advert) {
+void Frame(DesktopAdvert& advert) {
     kx::Engine::Step(kDt);
     advert.Update(kDt);
     if (!advert.isOpen()) advert.Open();
@@ -30,7 +30,7 @@ void Frame(kx::DesktopAdvert& advert) {
 
 void BM_AdvertHeadless(benchmark::State& state) {
     kx::Engine::Reset();
-    kx::DesktopAdvert advert;
+    DesktopAdvert advert;
     advert.Open();
     for (int i = 0; i < kCycle; ++i) Frame(advert);
     const long long before = bench::allocations.load();
@@ -52,7 +52,7 @@ void BM_AdvertDrawn(benchmark::State& state) {
     {
         kx::RenderSystem renderer;
         kx::Engine::Reset();
-        kx::DesktopAdvert advert;
+        DesktopAdvert advert;
         advert.Open();
         for (int i = 0; i < kCycle; ++i) Frame(advert);  // every glyph size, every texture uploaded
         glFinish();

@@ -10,8 +10,6 @@
 #include "audio/synth/Themes.h"
 #include "engine/audio/AudioClip.h"
 
-using kestrix::synth::SoundBank;
-using kestrix::synth::Themes;
 
 static void BM_StartupCues(benchmark::State& state) {
     for (auto _ : state) {

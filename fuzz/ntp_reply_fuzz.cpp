@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "engine/core/Logger.h"
-#include "engine/services/NtpClient.h"
+#include "engine/services/time/NtpClient.h"
 #include "profile/TimeNtpConversion.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/Logger.h"
-#include "engine/services/RemoteConfig.h"
+#include "engine/services/config/RemoteConfig.h"
 #include "profile/RSettings.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

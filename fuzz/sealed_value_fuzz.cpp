@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "engine/core/Logger.h"
-#include "engine/services/DesCipher.h"
+#include "engine/services/crypto/DesCipher.h"
 #include "profile/ValueText.h"
 
 namespace {

@@ -24,7 +24,7 @@
 #include "ads/AdSettings.h"
 #include "engine/core/Event.h"
 #include "engine/routine/Routine.h"
-#include "engine/services/AdNetwork.h"
+#include "engine/services/ads/AdNetwork.h"
 #include "platform/CVSingleton.h"
 
 namespace kx {

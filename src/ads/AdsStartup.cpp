@@ -8,16 +8,16 @@
 #include "ads/AdSettings.h"
 #include "ads/AdsManager.h"
 #include "engine/core/Logger.h"
-#include "engine/services/AdNetworkDesktop.h"
-#include "engine/services/AppSettings.h"
-#include "engine/services/Paths.h"
+#include "ads/AdNetworkDesktop.h"
+#include "engine/services/config/AppSettings.h"
+#include "engine/services/config/Paths.h"
 #include "engine/store/ProtectedStore.h"
 
 namespace CV {
 namespace {
 
 // Never freed: the manager and the engine loop keep pointers to them until the process ends.
-kx::AdNetworkDesktop* network = nullptr;
+AdNetworkDesktop* network = nullptr;
 std::vector<std::unique_ptr<kx::ProtectedStore>>& Stores() {
     static auto* stores = new std::vector<std::unique_ptr<kx::ProtectedStore>>();
     return *stores;
@@ -27,9 +27,9 @@ std::vector<std::unique_ptr<kx::ProtectedStore>>& Stores() {
 
 bool InstallDesktopAdNetwork(const kx::AppSettings& app, const std::filesystem::path& dataDir,
                              const std::filesystem::path& adSettingsFile) {
-    const kx::AdNetworkDesktop::Settings networkSettings = kx::AdNetworkDesktop::Settings::FromApp(app);
+    const AdNetworkDesktop::Settings networkSettings = AdNetworkDesktop::Settings::FromApp(app);
     if (network == nullptr)
-        network = new kx::AdNetworkDesktop(networkSettings);
+        network = new AdNetworkDesktop(networkSettings);
     else
         network->SetSettings(networkSettings);
 
@@ -59,6 +59,6 @@ bool InstallDesktopAdNetwork() {
                                    kx::Paths::assetsDir() / "config" / "ads.json");
 }
 
-kx::AdNetworkDesktop* DesktopAdNetwork() { return network; }
+AdNetworkDesktop* DesktopAdNetwork() { return network; }
 
 }  // namespace CV

@@ -3,8 +3,8 @@
 // rewarded-video service.
 #include <filesystem>
 
-namespace kx {
 class AdNetworkDesktop;
+namespace kx {
 class AppSettings;
 }  // namespace kx
 
@@ -24,6 +24,6 @@ bool InstallDesktopAdNetwork(const kx::AppSettings& app, const std::filesystem::
 bool InstallDesktopAdNetwork();
 
 // The installed network, or null before the first call.
-kx::AdNetworkDesktop* DesktopAdNetwork();
+AdNetworkDesktop* DesktopAdNetwork();
 
 }  // namespace CV

@@ -2,9 +2,9 @@
 
 #include "ads/AdsStartup.h"
 #include "engine/core/Logger.h"
-#include "engine/services/AppSettings.h"
-#include "engine/services/Paths.h"
-#include "engine/services/RemoteConfig.h"
+#include "engine/services/config/AppSettings.h"
+#include "engine/services/config/Paths.h"
+#include "engine/services/config/RemoteConfig.h"
 #include "profile/RSettings.h"
 
 namespace kestrix {

@@ -110,7 +110,7 @@ AudioController* AudioController::Create(kx::Transform* parent) {
     return ac;
 }
 
-bool AudioController::LoadClips(const kestrix::synth::SoundBank& bank) {
+bool AudioController::LoadClips(const SoundBank& bank) {
     std::string missing;
     auto take = [&](std::string_view recipe) {
         Clip clip = bank.Get(recipe);
@@ -119,7 +119,7 @@ bool AudioController::LoadClips(const kestrix::synth::SoundBank& bank) {
     };
     for (const ClipField& f : kClipFields) this->*f.field = take(f.recipe);
     for (int i = 0; i < kGunCount; ++i)
-        gunClip[static_cast<std::size_t>(i)] = take(kestrix::synth::SoundBank::ShotName(i));
+        gunClip[static_cast<std::size_t>(i)] = take(SoundBank::ShotName(i));
     if (missing.empty()) return true;
     kx::Logger::Warning("audio: the sound bank has no clip " + missing + "; those cues stay silent");
     return false;

@@ -30,9 +30,7 @@ class AudioSource;
 class Transform;
 }  // namespace kx
 
-namespace kestrix::synth {
 class SoundBank;
-}
 
 class AudioController : public kx::Component {
 public:
@@ -58,7 +56,7 @@ public:
     // Sets every clip field from `bank` by its recipe name (buttonClip = "btn_click", ...,
     // gunClip[i] = "shot_g<i+1>", mainTheme = "theme_menu", gameTheme = "theme_run"). Returns false
     // and logs the names the bank lacks (those fields become empty and their cues silent).
-    bool LoadClips(const kestrix::synth::SoundBank& bank);
+    bool LoadClips(const SoundBank& bank);
 
     // --- Configured.
     kx::AudioSource* musicSource = nullptr;

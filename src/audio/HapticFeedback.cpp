@@ -4,7 +4,7 @@
 #include <initializer_list>
 
 #include "engine/core/Engine.h"
-#include "engine/services/HapticsGamepad.h"
+#include "engine/services/haptics/HapticsGamepad.h"
 
 namespace {
 

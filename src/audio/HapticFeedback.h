@@ -8,7 +8,7 @@
 // - VibrationSwitchedOn: a Medium impact, the settings' confirmation.
 #include "audio/TapticImpact.h"
 #include "audio/TapticNotification.h"
-#include "engine/services/Haptics.h"
+#include "engine/services/haptics/Haptics.h"
 
 class HapticFeedback {
 public:

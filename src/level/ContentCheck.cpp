@@ -74,27 +74,30 @@ struct Shape {
             }
         }
     }
-    bool Int(const kx::JsonValue& v, const std::string& what) const {
-        if (v.IsInteger()) return true;
-        Add(what + (v.exists() ? " is a " + std::string(v.KindName()) + ", not a whole number" : " is missing"));
+    // True when `ok`; else reports that `what` is missing or of another kind than `kind`.
+    bool Expect(bool ok, const kx::JsonValue& v, const std::string& what, const char* kind) const {
+        if (ok) return true;
+        Add(what + (v.exists() ? " is a " + std::string(v.KindName()) + ", not " + kind : " is missing"));
         return false;
+    }
+    bool Int(const kx::JsonValue& v, const std::string& what) const {
+        return Expect(v.IsInteger(), v, what, "a whole number");
     }
     bool Number(const kx::JsonValue& v, const std::string& what) const {
-        if (v.IsNumber()) return true;
-        Add(what + (v.exists() ? " is a " + std::string(v.KindName()) + ", not a number" : " is missing"));
-        return false;
-    }
-    bool Text(const kx::JsonValue& v, const std::string& what) const {
-        if (v.IsString() && !v.AsString().empty()) return true;
-        Add(what + (v.IsString() ? " is empty"
-                    : v.exists() ? " is a " + std::string(v.KindName()) + ", not text"
-                                 : " is missing"));
-        return false;
+        return Expect(v.IsNumber(), v, what, "a number");
     }
     bool Array(const kx::JsonValue& v, const std::string& what) const {
-        if (v.IsArray()) return true;
-        Add(what + (v.exists() ? " is a " + std::string(v.KindName()) + ", not an array" : " is missing"));
-        return false;
+        return Expect(v.IsArray(), v, what, "an array");
+    }
+    bool Object(const kx::JsonValue& v, const std::string& what) const {
+        return Expect(v.IsObject(), v, what, "an object");
+    }
+    bool Text(const kx::JsonValue& v, const std::string& what) const {
+        if (v.IsString() && v.AsString().empty()) {
+            Add(what + " is empty");
+            return false;
+        }
+        return Expect(v.IsString(), v, what, "text");
     }
     void Ints(const kx::JsonValue& v, const std::string& what) const {
         if (!Array(v, what)) return;
@@ -134,6 +137,54 @@ std::optional<kx::JsonDocument> ReadObjectRecord(const fs::path& path, const Sha
         return std::nullopt;
     }
     return doc;
+}
+
+// The Sections record's keys and value kinds. Shape first: the record reader reads a missing or
+// mistyped value as 0, which would hide a slip.
+void CheckSectionsShape(const Shape& shape, const kx::JsonValue& root) {
+    shape.Keys(root, "the record ",
+               {"sectionSettings", "walls", "fronts", "cameraOffsetZ", "fallGameOver", "wallScale", "maxHeight",
+                "minHeight", "wallOffsetZ", "sectionOffsetZ", "AllSections"});
+
+    const kx::JsonValue bands = root["sectionSettings"];
+    if (shape.Array(bands, "sectionSettings") && bands.size() == 0) shape.Add("sectionSettings has no level band");
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        const std::string where = "sectionSettings[" + std::to_string(i) + "]";
+        const kx::JsonValue b = bands[i];
+        shape.Keys(b, where + " ",
+                   {"name", "from", "to", "bulletRow", "levelHeight", "sectionsArray", "percentsArray"});
+        shape.Text(b["name"], where + ".name");
+        for (const char* key : {"from", "to", "bulletRow", "levelHeight"}) shape.Int(b[key], where + "." + key);
+        shape.Ints(b["sectionsArray"], where + ".sectionsArray");
+        shape.Ints(b["percentsArray"], where + ".percentsArray");
+    }
+    shape.Texts(root["walls"], "walls");
+    if (root["walls"].IsArray() && root["walls"].size() == 0) shape.Add("walls lists no wall piece");
+    const kx::JsonValue fronts = root["fronts"];
+    if (shape.Object(fronts, "fronts")) {
+        shape.Keys(fronts, "fronts ", {"percent", "frontTemplates"});
+        if (shape.Int(fronts["percent"], "fronts.percent") &&
+            (fronts["percent"].AsInt() < 0 || fronts["percent"].AsInt() > 100)) {
+            shape.Add("fronts.percent is " + std::to_string(fronts["percent"].AsInt()) + "; it is a chance, 0 to 100");
+        }
+        shape.Texts(fronts["frontTemplates"], "fronts.frontTemplates");
+    }
+    for (const char* key : {"cameraOffsetZ", "wallScale"}) {
+        if (shape.Number(root[key], key) && !(root[key].AsFloat() > 0.0f))
+            shape.Add(std::string(key) + " must be above 0");
+    }
+    for (const char* key : {"maxHeight", "minHeight"}) {
+        if (shape.Int(root[key], key) && root[key].AsInt() <= 0) shape.Add(std::string(key) + " must be above 0");
+    }
+    for (const char* key : {"fallGameOver", "wallOffsetZ", "sectionOffsetZ"}) shape.Int(root[key], key);
+    const kx::JsonValue groups = root["AllSections"];
+    if (shape.Array(groups, "AllSections") && groups.size() == 0) shape.Add("AllSections has no section group");
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        const std::string where = "AllSections[" + std::to_string(i) + "] (group " + std::to_string(i + 1) + ")";
+        shape.Keys(groups[i], where + " ", {"name", "sectionsType"});
+        shape.Text(groups[i]["name"], where + ".name");
+        shape.Texts(groups[i]["sectionsType"], where + ".sectionsType");
+    }
 }
 
 }  // namespace
@@ -192,53 +243,7 @@ void ContentCheck::CheckSectionsRecord() {
     const auto doc = ReadObjectRecord(path, shape, records_);
     if (!doc) return;
     const kx::JsonValue root = doc->root();
-    shape.Keys(root, "the record ",
-               {"sectionSettings", "walls", "fronts", "cameraOffsetZ", "fallGameOver", "wallScale", "maxHeight",
-                "minHeight", "wallOffsetZ", "sectionOffsetZ", "AllSections"});
-
-    // Shape first: the record reader reads a missing or mistyped value as 0, which would hide a slip.
-    const kx::JsonValue bands = root["sectionSettings"];
-    if (shape.Array(bands, "sectionSettings") && bands.size() == 0) shape.Add("sectionSettings has no level band");
-    for (std::size_t i = 0; i < bands.size(); ++i) {
-        const std::string where = "sectionSettings[" + std::to_string(i) + "]";
-        const kx::JsonValue b = bands[i];
-        shape.Keys(b, where + " ",
-                   {"name", "from", "to", "bulletRow", "levelHeight", "sectionsArray", "percentsArray"});
-        shape.Text(b["name"], where + ".name");
-        for (const char* key : {"from", "to", "bulletRow", "levelHeight"}) shape.Int(b[key], where + "." + key);
-        shape.Ints(b["sectionsArray"], where + ".sectionsArray");
-        shape.Ints(b["percentsArray"], where + ".percentsArray");
-    }
-    shape.Texts(root["walls"], "walls");
-    if (root["walls"].IsArray() && root["walls"].size() == 0) shape.Add("walls lists no wall piece");
-    const kx::JsonValue fronts = root["fronts"];
-    if (!fronts.IsObject()) {
-        shape.Add(fronts.exists() ? "fronts is a " + std::string(fronts.KindName()) + ", not an object"
-                                  : "fronts is missing");
-    } else {
-        shape.Keys(fronts, "fronts ", {"percent", "frontTemplates"});
-        if (shape.Int(fronts["percent"], "fronts.percent") &&
-            (fronts["percent"].AsInt() < 0 || fronts["percent"].AsInt() > 100)) {
-            shape.Add("fronts.percent is " + std::to_string(fronts["percent"].AsInt()) + "; it is a chance, 0 to 100");
-        }
-        shape.Texts(fronts["frontTemplates"], "fronts.frontTemplates");
-    }
-    for (const char* key : {"cameraOffsetZ", "wallScale"}) {
-        if (shape.Number(root[key], key) && !(root[key].AsFloat() > 0.0f))
-            shape.Add(std::string(key) + " must be above 0");
-    }
-    for (const char* key : {"maxHeight", "minHeight"}) {
-        if (shape.Int(root[key], key) && root[key].AsInt() <= 0) shape.Add(std::string(key) + " must be above 0");
-    }
-    for (const char* key : {"fallGameOver", "wallOffsetZ", "sectionOffsetZ"}) shape.Int(root[key], key);
-    const kx::JsonValue groups = root["AllSections"];
-    if (shape.Array(groups, "AllSections") && groups.size() == 0) shape.Add("AllSections has no section group");
-    for (std::size_t i = 0; i < groups.size(); ++i) {
-        const std::string where = "AllSections[" + std::to_string(i) + "] (group " + std::to_string(i + 1) + ")";
-        shape.Keys(groups[i], where + " ", {"name", "sectionsType"});
-        shape.Text(groups[i]["name"], where + ".name");
-        shape.Texts(groups[i]["sectionsType"], where + ".sectionsType");
-    }
+    CheckSectionsShape(shape, root);
 
     // Meaning. The maps themselves are checked from the folder, so the loader only names them.
     const Sections s = Sections::FromJson(root, [](std::string_view name) { return TextAsset{std::string(name), {}}; });
@@ -253,6 +258,19 @@ void ContentCheck::CheckSectionsRecord() {
                           s.fronts.frontTemplates[i]);
     }
 
+    CheckSectionGroups(path.string(), s);
+    CheckLevelBands(path.string(), s);
+    if (haveCourse_) {
+        // Pieces standing between the drop line below and the look-ahead above, and the section of
+        // the piece dropped last, which goes only with the next drop.
+        liveSections_ = static_cast<int>(std::floor((s.maxHeight + s.minHeight) / pieceHeight_)) + 2;
+    }
+}
+
+// Every group's section maps: listed once, by resource name, present as files, and carrying the
+// group's number in their name.
+void ContentCheck::CheckSectionGroups(const std::string& file, const Sections& s) {
+    const Shape shape{file, &faults_};
     std::set<std::string> listed;
     for (std::size_t g = 0; g < s.AllSections.size(); ++g) {
         const SectionsSettings& group = s.AllSections[g];
@@ -282,7 +300,12 @@ void ContentCheck::CheckSectionsRecord() {
             }
         }
     }
+}
 
+// The level bands: they cover the levels from 1 without gaps or overlaps, and their draws name
+// groups that exist with cumulative percentages.
+void ContentCheck::CheckLevelBands(const std::string& file, const Sections& s) {
+    const Shape shape{file, &faults_};
     const int groupCount = static_cast<int>(s.AllSections.size());
     for (std::size_t i = 0; i < s.sectionSettings.size(); ++i) {
         const SectionSettings& b = s.sectionSettings[i];
@@ -337,11 +360,6 @@ void ContentCheck::CheckSectionsRecord() {
     if (!s.sectionSettings.empty() && s.sectionSettings.back().to < 100) {
         shape.Add("the bands end at level " + std::to_string(s.sectionSettings.back().to) +
                   "; levels after it replay the bands of levels 21 to 81, so the bands should reach level 100");
-    }
-    if (haveCourse_) {
-        // Pieces standing between the drop line below and the look-ahead above, and the section of
-        // the piece dropped last, which goes only with the next drop.
-        liveSections_ = static_cast<int>(std::floor((s.maxHeight + s.minHeight) / pieceHeight_)) + 2;
     }
 }
 
@@ -430,57 +448,63 @@ void ContentCheck::CheckSectionMaps() {
     }
 }
 
-void ContentCheck::CheckSectionMap(const TextAsset& asset, const std::string& file) {
-    const Shape shape{file, &faults_};
-    // The record first: it refuses oversized maps, bad names and malformed JSON with a clear message.
-    const Section section(asset);
-    const kx::JsonDocument doc = kx::JsonDocument::Parse(asset.text, asset.name);
-    const kx::JsonValue root = doc.root();
+namespace {
 
+// Cells of the tile layer that the checks after it look at.
+struct MapCells {
+    std::vector<std::pair<int, int>> balks, pickups;  // column, row
+};
+
+// A section map's name is <prefix>_<group>_<number>.
+void CheckMapName(const Shape& shape, const std::string& name) {
     int parts = 1;
-    for (const char ch : asset.name) parts += ch == '_';
-    if (parts != 3 || !Section::NameNumber(asset.name, 2) || asset.name.front() == '_') {
-        shape.Add("the name " + Quoted(asset.name) + " is not <prefix>_<group>_<number>");
+    for (const char ch : name) parts += ch == '_';
+    if (parts != 3 || !Section::NameNumber(name, 2) || name.front() == '_') {
+        shape.Add("the name " + Quoted(name) + " is not <prefix>_<group>_<number>");
     }
+}
 
-    const kx::JsonValue layers = root["layers"];
+// The tile layer (0) and the object layer (1), and the tile layer's size against the shaft and
+// the floor height (`pieceHeight` 0: no course to check it against). False when the layers are
+// too broken for the checks after this.
+bool CheckMapLayers(const Shape& shape, const kx::JsonValue& layers, int w, int h, float pieceHeight) {
     const kx::JsonValue tiles = layers[std::size_t{0}];
     const kx::JsonValue objects = layers[std::size_t{1}]["objects"];
-    if (!shape.Array(layers, "layers")) return;
-    const int w = section.mapWidth();
-    const int h = section.mapHeight();
+    if (!shape.Array(layers, "layers")) return false;
     if (!tiles["width"].IsInteger() || !tiles["height"].IsInteger() || w < 1 || h < 1) {
         shape.Add("layer 0 needs a whole width and height of 1 or more (it is the tile layer)");
-        return;
+        return false;
     }
-    if (!shape.Array(tiles["data"], "layers[0].data")) return;
+    if (!shape.Array(tiles["data"], "layers[0].data")) return false;
     if (tiles["data"].size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) {
         shape.Add("layers[0].data has " + std::to_string(tiles["data"].size()) +
                   " cells, not width x height = " + std::to_string(static_cast<long long>(w) * h));
     }
     if (!objects.IsArray()) shape.Add("layer 1 has no objects array (it is the object layer)");
-    if (w > kShaftColumns) {
-        shape.Add("width " + std::to_string(w) + " is more than the shaft's " + std::to_string(kShaftColumns) +
-                  " columns; the outer columns would be out of view");
+    if (w > ContentCheck::kShaftColumns) {
+        shape.Add("width " + std::to_string(w) + " is more than the shaft's " +
+                  std::to_string(ContentCheck::kShaftColumns) + " columns; the outer columns would be out of view");
     }
-    if (haveCourse_ && static_cast<float>(h) >= pieceHeight_) {
-        shape.Add("height " + std::to_string(h) + " is not below the floor height " + Decimal(pieceHeight_) +
+    if (pieceHeight > 0.0f && static_cast<float>(h) >= pieceHeight) {
+        shape.Add("height " + std::to_string(h) + " is not below the floor height " + Decimal(pieceHeight) +
                   ", so the floor above it goes by empty");
     }
+    return true;
+}
 
-    // Cells by code.
+// Tile codes: the ones the section parse ignores, the star and the bullet spots.
+MapCells CheckTileCodes(const Shape& shape, const kx::JsonValue& data, int w, int h, const Section& section) {
+    MapCells cells;
     std::map<int, std::vector<std::pair<int, int>>> ignored;
-    std::vector<std::pair<int, int>> balks, pickups;
-    const kx::JsonValue data = tiles["data"];
-    const std::size_t cells = std::min<std::size_t>(data.size(), static_cast<std::size_t>(w) * h);
-    for (std::size_t i = 0; i < cells; ++i) {
+    const std::size_t count = std::min<std::size_t>(data.size(), static_cast<std::size_t>(w) * h);
+    for (std::size_t i = 0; i < count; ++i) {
         const int code = data[i].AsInt();
         const int c = static_cast<int>(i % w), r = static_cast<int>(i / w);
         switch (code) {
             case 0:
                 break;
             case MapLayers::Balk:
-                balks.emplace_back(c, r);
+                cells.balks.emplace_back(c, r);
                 break;
             case MapLayers::Coin:
             case MapLayers::BulletPos:
@@ -488,7 +512,7 @@ void ContentCheck::CheckSectionMap(const TextAsset& asset, const std::string& fi
             case MapLayers::JumperToUp:
             case MapLayers::JumperToLeft:
             case MapLayers::JumperToRight:
-                pickups.emplace_back(c, r);
+                cells.pickups.emplace_back(c, r);
                 break;
             case MapLayers::Flipper:
                 break;
@@ -506,17 +530,21 @@ void ContentCheck::CheckSectionMap(const TextAsset& asset, const std::string& fi
         shape.Add(std::to_string(section.starCells()) + " star cells; only the last one in reading order is used");
     }
     if (section.bulletPos.empty()) shape.Add("no bullet spot (tile code 23)");
+    return cells;
+}
 
-    // Balks are fixed beams kBalkReach columns either side of their cell: they must stay inside the
-    // shaft, leave every row a way through (the gun wraps at the sides), and cover no pick-up.
+// Balks are fixed beams kBalkReach columns either side of their cell: they must stay inside the
+// shaft, leave every row a way through (the gun wraps at the sides), and cover no pick-up.
+void CheckBalks(const Shape& shape, const MapCells& cells, int w) {
     std::map<int, std::vector<bool>> blocked;
-    for (const auto& [c, r] : balks) {
-        if (c < kBalkReach || c >= w - kBalkReach) {
+    for (const auto& [c, r] : cells.balks) {
+        if (c < ContentCheck::kBalkReach || c >= w - ContentCheck::kBalkReach) {
             shape.Add("the balk at column " + std::to_string(c) + " row " + std::to_string(r) +
-                      " reaches out of the shaft; keep balks " + std::to_string(kBalkReach) + " column from the sides");
+                      " reaches out of the shaft; keep balks " + std::to_string(ContentCheck::kBalkReach) +
+                      " column from the sides");
         }
         std::vector<bool>& row = blocked.try_emplace(r, static_cast<std::size_t>(w), false).first->second;
-        for (int k = c - kBalkReach; k <= c + kBalkReach; ++k) {
+        for (int k = c - ContentCheck::kBalkReach; k <= c + ContentCheck::kBalkReach; ++k) {
             if (k >= 0 && k < w) row[static_cast<std::size_t>(k)] = true;
         }
     }
@@ -528,15 +556,17 @@ void ContentCheck::CheckSectionMap(const TextAsset& asset, const std::string& fi
         }
         if (best < 2) shape.Add("row " + std::to_string(r) + " is closed by balks: no gap of two columns is left");
     }
-    for (const auto& [c, r] : pickups) {
+    for (const auto& [c, r] : cells.pickups) {
         const auto it = blocked.find(r);
         if (it != blocked.end() && it->second[static_cast<std::size_t>(c)]) {
             shape.Add("the pick-up or pad at column " + std::to_string(c) + " row " + std::to_string(r) +
                       " lies inside a balk");
         }
     }
+}
 
-    // Object layer.
+// The object layer: rotators and beams with a distance, a speed and a place inside the map.
+void CheckMapObjects(const Shape& shape, const kx::JsonValue& objects, int w, int h) {
     for (std::size_t i = 0; i < objects.size(); ++i) {
         const kx::JsonValue o = objects[i];
         const std::string name(o["name"].AsString());
@@ -562,8 +592,10 @@ void ContentCheck::CheckSectionMap(const TextAsset& asset, const std::string& fi
                       std::to_string(static_cast<int>(py)) + ") lies outside the map");
         }
     }
+}
 
-    // Pools: a section needing more of a kind than the pool holds always stands incomplete.
+// Pools: a section needing more of a kind than the pool holds always stands incomplete.
+void CheckPools(const Shape& shape, const Section& section) {
     std::map<ObjectIndex, int> count;
     for (const Placement& p : section.sectionObjects) ++count[p.index()];
     const auto cap = [&](ObjectIndex kind, int pool, const char* what) {
@@ -585,5 +617,24 @@ void ContentCheck::CheckSectionMap(const TextAsset& asset, const std::string& fi
         shape.Add(std::to_string(section.bulletPos.size()) + " bullet spots, more than the " +
                   std::to_string(CoursePools::bullets) + " pooled");
     }
+}
+
+}  // namespace
+
+void ContentCheck::CheckSectionMap(const TextAsset& asset, const std::string& file) {
+    const Shape shape{file, &faults_};
+    // The record first: it refuses oversized maps, bad names and malformed JSON with a clear message.
+    const Section section(asset);
+    const kx::JsonDocument doc = kx::JsonDocument::Parse(asset.text, asset.name);
+    const kx::JsonValue root = doc.root();
+    CheckMapName(shape, asset.name);
+    const kx::JsonValue layers = root["layers"];
+    const int w = section.mapWidth();
+    const int h = section.mapHeight();
+    if (!CheckMapLayers(shape, layers, w, h, haveCourse_ ? pieceHeight_ : 0.0f)) return;
+    const MapCells cells = CheckTileCodes(shape, layers[std::size_t{0}]["data"], w, h, section);
+    CheckBalks(shape, cells, w);
+    CheckMapObjects(shape, layers[std::size_t{1}]["objects"], w, h);
+    CheckPools(shape, section);
     bulletSpots_.emplace_back(asset.name, static_cast<int>(section.bulletPos.size()));
 }

@@ -13,6 +13,8 @@
 
 #include "level/TextAsset.h"
 
+class Sections;
+
 class ContentCheck {
 public:
     struct Fault {
@@ -45,6 +47,8 @@ public:
 
 private:
     void CheckSectionsRecord();
+    void CheckSectionGroups(const std::string& file, const Sections& sections);
+    void CheckLevelBands(const std::string& file, const Sections& sections);
     void CheckMapsRecord();
     void CheckRoomsRecord();
     void CheckTemplateName(const std::string& file, const std::string& where, const std::string& name);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "engine/core/HexColor.h"
 #include "engine/core/Logger.h"
 #include "engine/json/JsonDocument.h"
 #include "engine/json/JsonError.h"
@@ -20,13 +21,6 @@ constexpr const char* kColorKeys[] = {"mainColor", "toonColor",      "shadowColo
                                       "fogColor",  "globalFogColor", "globalCameraColor"};
 constexpr const char* kSchemeRoles[Rooms::kSchemeCount] = {"regular 1", "regular 2", "regular 3",    "regular 4",
                                                            "regular 5", "tutorial",  "level finish", "out of bullets"};
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
 
@@ -45,30 +39,13 @@ kx::Vector3 ToLab(kx::Color c) {
     return {116.0f * fy - 16.0f, 500.0f * (fx - fy), 200.0f * (fy - fz)};
 }
 
-std::string Hex(kx::Color c) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string out = "#";
-    for (const float v : {c.r, c.g, c.b}) {
-        const int byte = static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-        out += kDigits[byte >> 4];
-        out += kDigits[byte & 15];
-    }
-    return out;
-}
-
 }  // namespace
 
 std::optional<kx::Color> Rooms::ParseColor(const kx::JsonValue& value) {
     if (value.IsString()) {
         const std::string_view s = value.AsString();
-        if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return std::nullopt;
-        float parts[4] = {0, 0, 0, 1};
-        for (std::size_t i = 1, k = 0; i < s.size(); i += 2, ++k) {
-            const int hi = HexDigit(s[i]), lo = HexDigit(s[i + 1]);
-            if (hi < 0 || lo < 0) return std::nullopt;
-            parts[k] = static_cast<float>(hi * 16 + lo) / 255.0f;
-        }
-        return kx::Color(parts[0], parts[1], parts[2], parts[3]);
+        if (s.empty() || s[0] != '#') return std::nullopt;
+        return kx::ParseHexColor(s.substr(1));
     }
     if (value.IsArray() && (value.size() == 3 || value.size() == 4)) {
         float parts[4] = {0, 0, 0, 1};
@@ -300,9 +277,10 @@ std::vector<std::string> Rooms::ReadabilityFaults() const {
             for (const auto& [what, back] : backs) {
                 const float d = DeltaE(color, back);
                 if (d < kMinContrast) {
-                    out.push_back(label + ": " + std::string(name) + " " + Hex(color) + " is too close to the " + what +
-                                  " " + Hex(back) + " (difference " + std::to_string(static_cast<int>(d)) +
-                                  ", at least " + std::to_string(static_cast<int>(kMinContrast)) + " needed)");
+                    out.push_back(label + ": " + std::string(name) + " " + kx::HexColorText(color) +
+                                  " is too close to the " + what + " " + kx::HexColorText(back) + " (difference " +
+                                  std::to_string(static_cast<int>(d)) + ", at least " +
+                                  std::to_string(static_cast<int>(kMinContrast)) + " needed)");
                 }
             }
         }

@@ -24,7 +24,7 @@ public:
         if (!_instance) {
             _instance = kx::FindObjectOfType<T>();
             if (!_instance) {
-                kx::GameObject* go = kx::GameObject::Create("(singleton) " + platform::FullClassName<T>());
+                kx::GameObject* go = kx::GameObject::Create("(singleton) " + TypeName::FullClassName<T>());
                 kx::DontDestroyOnLoad(go);
                 _instance = go->AddComponent<T>();
             }

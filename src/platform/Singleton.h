@@ -14,7 +14,7 @@ template <class T>
 class Singleton : public kx::Component {
 public:
     static T* Instance() {
-        const std::string& type = platform::FullClassName<T>();
+        const std::string& type = TypeName::FullClassName<T>();
         if (applicationIsQuitting) {
             kx::Logger::Warning("[Singleton] Instance '" + type +
                                 "' already destroyed on application quit. Won't create again - returning null.");

@@ -5,15 +5,15 @@
 #include <cstdlib>
 #include <memory>
 
-namespace platform {
+namespace TypeName {
 
 std::string FullClassName(const std::type_info& type) {
     int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> demangled(
-        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
+    std::unique_ptr<char, decltype(&std::free)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                          &std::free);
     std::string name = status == 0 && demangled ? demangled.get() : type.name();
     for (size_t at = name.find("::"); at != std::string::npos; at = name.find("::", at + 1)) name.replace(at, 2, ".");
     return name;
 }
 
-}  // namespace platform
+}  // namespace TypeName

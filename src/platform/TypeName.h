@@ -3,7 +3,7 @@
 #include <string>
 #include <typeinfo>
 
-namespace platform {
+namespace TypeName {
 
 std::string FullClassName(const std::type_info& type);
 
@@ -13,4 +13,4 @@ const std::string& FullClassName() {
     return name;
 }
 
-}  // namespace platform
+}  // namespace TypeName

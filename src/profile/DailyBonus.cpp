@@ -3,7 +3,7 @@
 #include <climits>
 
 #include "engine/core/Logger.h"
-#include "engine/services/Clock.h"
+#include "engine/services/time/Clock.h"
 #include "profile/DataManager.h"
 #include "profile/DefaultSettings.h"
 #include "profile/TimeManager.h"

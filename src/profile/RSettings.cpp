@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Logger.h"
-#include "engine/services/RemoteConfig.h"
+#include "engine/services/config/RemoteConfig.h"
 #include "profile/DefaultSettings.h"
 #include "profile/ValueText.h"
 

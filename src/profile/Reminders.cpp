@@ -3,8 +3,8 @@
 #include <span>
 
 #include "engine/core/Random.h"
-#include "engine/services/Clock.h"
-#include "engine/services/LocalNotifications.h"
+#include "engine/services/time/Clock.h"
+#include "engine/services/notify/LocalNotifications.h"
 #include "profile/DataManager.h"
 #include "profile/DefaultSettings.h"
 #include "profile/TimeManager.h"

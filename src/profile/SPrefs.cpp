@@ -4,9 +4,9 @@
 #include <stdexcept>
 
 #include "engine/core/Logger.h"
-#include "engine/services/AppSettings.h"
-#include "engine/services/DesCipher.h"
-#include "engine/services/Paths.h"
+#include "engine/services/config/AppSettings.h"
+#include "engine/services/crypto/DesCipher.h"
+#include "engine/services/config/Paths.h"
 #include "engine/store/KeyValueStore.h"
 #include "profile/ValueText.h"
 

@@ -5,9 +5,9 @@
 #include <limits>
 #include <system_error>
 
-#include "engine/services/AppSettings.h"
-#include "engine/services/Clock.h"
-#include "engine/services/Paths.h"
+#include "engine/services/config/AppSettings.h"
+#include "engine/services/time/Clock.h"
+#include "engine/services/config/Paths.h"
 #include "engine/store/ProtectedStore.h"
 #include "profile/RSettings.h"
 #include "profile/TimeNtpConversion.h"

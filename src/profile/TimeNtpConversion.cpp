@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/services/NtpClient.h"
+#include "engine/services/time/NtpClient.h"
 
 namespace CV {
 namespace {

@@ -1,6 +1,7 @@
 #include "profile/TimeServerQuery.h"
 
-#include "engine/services/Clock.h"
+#include "engine/services/time/Clock.h"
+#include "engine/services/time/NtpClient.h"
 
 namespace CV {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/services/NtpClient.h"
+#include "engine/services/time/NtpClient.h"
 
 namespace kx {
 class IClock;

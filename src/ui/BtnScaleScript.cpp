@@ -1,8 +1,6 @@
 #include "ui/BtnScaleScript.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
-#include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 
 void BtnScaleScript::AddEventTriggerListener(kx::EventTrigger& trigger, kx::EventTriggerType type,
@@ -53,17 +51,7 @@ void BtnScaleScript::OnPointerExit() {
 bool BtnScaleScript::MayPress() const { return ignoreBtn || btn_ == nullptr || btn_->IsInteractable(); }
 
 void BtnScaleScript::Press() {
-    if (!MayPress()) return;
-    for (std::size_t i = 0; i < objectsToScale.size(); ++i) {
-        kx::Transform* g = objectsToScale[i];
-        if (g == nullptr) continue;
-        kx::Tween::Kill(*g);
-        scales_.To(i, *g, scaleOffset, kPressSeconds, kx::Ease::OutQuad);
-    }
+    if (MayPress()) feel_.Press(objectsToScale, scaleOffset);
 }
 
-void BtnScaleScript::Release() {
-    for (std::size_t i = 0; i < objectsToScale.size(); ++i)
-        if (kx::Transform* g = objectsToScale[i])
-            scales_.To(i, *g, 1.0f, kReleaseSeconds, kx::Ease::OutElastic, kReleaseAmplitude);
-}
+void BtnScaleScript::Release() { feel_.Release(objectsToScale); }

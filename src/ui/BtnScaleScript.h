@@ -13,7 +13,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/ui/EventTrigger.h"
-#include "ui/ScaleTweens.h"
+#include "ui/PressFeel.h"
 
 namespace kx {
 class Button;
@@ -22,9 +22,9 @@ class Transform;
 
 class BtnScaleScript : public kx::Component {
 public:
-    static constexpr float kPressSeconds = 0.1f;
-    static constexpr float kReleaseSeconds = 0.4f;
-    static constexpr float kReleaseAmplitude = 2.0f;
+    static constexpr float kPressSeconds = PressFeel::kPressSeconds;
+    static constexpr float kReleaseSeconds = PressFeel::kReleaseSeconds;
+    static constexpr float kReleaseAmplitude = PressFeel::kReleaseAmplitude;
 
     std::vector<kx::Transform*> objectsToScale;
     float scaleOffset = 0.9f;
@@ -60,5 +60,5 @@ private:
     bool pressed_ = false;
     // The trigger may outlive this component: its entries reach it through this cell, cleared on destroy.
     std::shared_ptr<BtnScaleScript*> self_;
-    ScaleTweens scales_;
+    PressFeel feel_;
 };

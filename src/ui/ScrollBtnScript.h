@@ -8,7 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/ui/IPointerDownHandler.h"
 #include "engine/ui/IPointerUpHandler.h"
-#include "ui/ScaleTweens.h"
+#include "ui/PressFeel.h"
 
 namespace kx {
 class Button;
@@ -17,9 +17,9 @@ class Transform;
 
 class ScrollBtnScript : public kx::Component, public kx::IPointerDownHandler, public kx::IPointerUpHandler {
 public:
-    static constexpr float kPressSeconds = 0.1f;
-    static constexpr float kReleaseSeconds = 0.4f;
-    static constexpr float kReleaseAmplitude = 2.0f;
+    static constexpr float kPressSeconds = PressFeel::kPressSeconds;
+    static constexpr float kReleaseSeconds = PressFeel::kReleaseSeconds;
+    static constexpr float kReleaseAmplitude = PressFeel::kReleaseAmplitude;
 
     std::vector<kx::Transform*> objectsToScale;
     float scaleOffset = 0.9f;
@@ -36,5 +36,5 @@ protected:
 
 private:
     kx::Button* btn_ = nullptr;
-    ScaleTweens scales_;
+    PressFeel feel_;
 };

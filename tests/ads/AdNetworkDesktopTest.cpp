@@ -18,11 +18,11 @@
 #include "engine/core/Logger.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/services/AdNetworkDesktop.h"
-#include "engine/services/AppSettings.h"
-#include "engine/services/DesktopAdvert.h"
-#include "engine/services/DesktopAdvertArt.h"
-#include "engine/services/InputCapture.h"
+#include "ads/AdNetworkDesktop.h"
+#include "engine/services/config/AppSettings.h"
+#include "ads/DesktopAdvert.h"
+#include "ads/DesktopAdvertArt.h"
+#include "engine/input/InputCapture.h"
 #include "engine/store/ProtectedStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -34,8 +34,6 @@
 #include "support/TempDir.h"
 
 using CV::AdsManager;
-using kx::AdNetworkDesktop;
-using kx::DesktopAdvert;
 using kx::Input;
 using kx::KeyCode;
 using kx::Vector2;
@@ -57,7 +55,7 @@ void Step(int frames = 1) { kx::Engine::Run(frames, kDt); }
 void Seconds(float s) { Step(static_cast<int>(std::lround(s / kDt))); }
 
 Vector2 Middle() { return {0.5f * kx::Screen::width(), 0.5f * kx::Screen::height()}; }
-Vector2 CloseButton() { return kx::DesktopAdvertArt::LayoutFor(kx::Screen::width(), kx::Screen::height()).closeCenter; }
+Vector2 CloseButton() { return DesktopAdvertArt::LayoutFor(kx::Screen::width(), kx::Screen::height()).closeCenter; }
 void Tap(Vector2 p) {
     Input::Simulate::TouchDown(0, p);
     Step();

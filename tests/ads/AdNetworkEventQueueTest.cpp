@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/services/AdNetworkEventQueue.h"
+#include "engine/services/ads/AdNetworkEventQueue.h"
 #include "support/EngineFixture.h"
 
 namespace {

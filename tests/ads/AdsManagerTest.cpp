@@ -14,7 +14,7 @@
 #include "engine/core/Logger.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "engine/services/AdNetworkFake.h"
+#include "support/AdNetworkFake.h"
 #include "engine/store/ProtectedStore.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"

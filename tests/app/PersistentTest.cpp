@@ -8,7 +8,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Find.h"
 #include "engine/core/Logger.h"
-#include "engine/services/HapticsFake.h"
+#include "support/HapticsFake.h"
 #include "profile/ProfileFixture.h"
 #include "screens/GlobalSplash.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/cli/PrefsCommand.h"
-#include "engine/services/Paths.h"
+#include "engine/services/config/Paths.h"
 #include "profile/SPrefs.h"
 #include "support/TempDir.h"
 

@@ -12,7 +12,6 @@
 namespace {
 
 using audio_test::AudioControllerTest;
-using kestrix::synth::SoundBank;
 
 enum class Way { Normal, Pitched, Coin };
 

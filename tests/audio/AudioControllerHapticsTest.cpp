@@ -3,7 +3,7 @@
 
 #include "audio/HapticFeedback.h"
 #include "engine/core/Engine.h"
-#include "engine/services/HapticsFake.h"
+#include "support/HapticsFake.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -10,7 +10,6 @@
 #include "audio/synth/SoundBank.h"
 #include "engine/audio/AudioClip.h"
 
-using kestrix::synth::SoundBank;
 
 namespace {
 

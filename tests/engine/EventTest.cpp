@@ -1,11 +1,14 @@
 // kx::Event: the class-wide events other code subscribes to (the advert manager's first).
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/EventBinding.h"
+#include "engine/core/Object.h"
 
 namespace {
 
@@ -84,6 +87,45 @@ TEST(Event, ANestedRaiseAndAThrowingListenerLeaveTheEventUsable) {
     seen.clear();
     ev.Raise(5);
     EXPECT_EQ(seen, std::vector<int>{5});
+}
+
+// A listener bound to an object goes when the object goes, whether the object dies between raises
+// or while the event is raising, and an event that goes first leaves the object nothing to undo.
+TEST(Event, ListenersBoundToAnObjectEndWithIt) {
+    kx::Event<> ev;
+    std::vector<std::string> seen;
+    auto owner = std::make_unique<kx::Object>();
+    ev.Add(*owner, [&] { seen.push_back("bound"); });
+    const kx::ListenerId free = ev.Add([&] { seen.push_back("free"); });
+    ev.Raise();
+    owner.reset();
+    EXPECT_EQ(ev.ListenerCount(), 1);
+    ev.Raise();
+    EXPECT_EQ(seen, (std::vector<std::string>{"bound", "free", "free"}));
+
+    // Destroyed by an earlier listener of the same raise: not called later in it.
+    seen.clear();
+    ev.Remove(free);
+    auto doomed = std::make_unique<kx::Object>();
+    ev.Add([&] { doomed.reset(); });
+    ev.Add(*doomed, [&] { seen.push_back("doomed"); });
+    ev.Raise();
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(ev.ListenerCount(), 1);
+
+    // Removed by hand, or outlived by its object: the object's count is back to 0 either way.
+    kx::Object keeper;
+    const kx::ListenerId id = ev.Add(keeper, [] {});
+    EXPECT_EQ(kx::EventBinding::BoundListeners(keeper), 1u);
+    EXPECT_TRUE(ev.Remove(id));
+    EXPECT_EQ(kx::EventBinding::BoundListeners(keeper), 0u);
+    {
+        kx::Event<int> shortLived;
+        shortLived.Add(keeper, [](int) {});
+        shortLived.Add(keeper, [](int) {});
+        EXPECT_EQ(kx::EventBinding::BoundListeners(keeper), 2u);
+    }
+    EXPECT_EQ(kx::EventBinding::BoundListeners(keeper), 0u);
 }
 
 }  // namespace

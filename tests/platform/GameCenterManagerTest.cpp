@@ -9,8 +9,8 @@
 
 #include "app/cli/LeaderboardCommand.h"
 #include "engine/core/Logger.h"
-#include "engine/services/FakeGameServices.h"
-#include "engine/services/LocalGameServices.h"
+#include "support/FakeGameServices.h"
+#include "engine/services/gameservices/LocalGameServices.h"
 #include "engine/store/ProtectedStore.h"
 #include "platform/GameCenterManager.h"
 #include "profile/ProfileFixture.h"

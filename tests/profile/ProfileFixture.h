@@ -11,12 +11,12 @@
 #include <string>
 
 #include "engine/core/Engine.h"
-#include "engine/services/Clock.h"
-#include "engine/services/FakeBrowser.h"
-#include "engine/services/FakeGameServices.h"
-#include "engine/services/FakeNotifications.h"
-#include "engine/services/Reachability.h"
-#include "engine/services/RemoteConfig.h"
+#include "engine/services/time/Clock.h"
+#include "support/FakeBrowser.h"
+#include "support/FakeGameServices.h"
+#include "support/FakeNotifications.h"
+#include "engine/services/net/Reachability.h"
+#include "engine/services/config/RemoteConfig.h"
 #include "engine/store/ProtectedStore.h"
 #include "profile/DataManager.h"
 #include "profile/RSettings.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Logger.h"
-#include "engine/services/RemoteConfig.h"
+#include "engine/services/config/RemoteConfig.h"
 #include "profile/GameColors.h"
 #include "profile/RSettings.h"
 

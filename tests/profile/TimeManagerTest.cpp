@@ -29,8 +29,8 @@
 
 #include "app/cli/NtpCommand.h"
 #include "engine/core/Logger.h"
-#include "engine/services/Clock.h"
-#include "engine/services/RemoteConfig.h"
+#include "engine/services/time/Clock.h"
+#include "engine/services/config/RemoteConfig.h"
 #include "engine/store/ProtectedStore.h"
 #include "profile/RSettings.h"
 #include "support/EngineFixture.h"

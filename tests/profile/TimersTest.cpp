@@ -8,7 +8,7 @@
 
 #include "ProfileFixture.h"
 #include "engine/core/Logger.h"
-#include "engine/services/Paths.h"
+#include "engine/services/config/Paths.h"
 #include "profile/DefaultSettings.h"
 #include "profile/TimeManager.h"
 

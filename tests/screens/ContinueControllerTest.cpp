@@ -8,7 +8,7 @@
 #include "app/scenes/RunUi.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "engine/services/AdNetworkFake.h"
+#include "support/AdNetworkFake.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"

@@ -1,4 +1,4 @@
-#include "engine/services/Clock.h"
+#include "engine/services/time/Clock.h"
 
 #include <gtest/gtest.h>
 

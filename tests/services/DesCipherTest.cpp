@@ -1,4 +1,4 @@
-#include "engine/services/DesCipher.h"
+#include "engine/services/crypto/DesCipher.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/services/HapticsGamepad.h"
+#include "engine/services/haptics/HapticsGamepad.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/services/HapticsSequence.h"
+#include "engine/services/haptics/HapticsSequence.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "support/NtpReply.h"
-#include "engine/services/NtpClient.h"
+#include "engine/services/time/NtpClient.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>

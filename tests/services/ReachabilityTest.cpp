@@ -1,7 +1,7 @@
 // The desktop reachability switch.
 #include <gtest/gtest.h>
 
-#include "engine/services/Reachability.h"
+#include "engine/services/net/Reachability.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "engine/core/Logger.h"
-#include "engine/services/RemoteConfig.h"
+#include "engine/services/config/RemoteConfig.h"
 #include "support/TempDir.h"
 
 namespace kx {

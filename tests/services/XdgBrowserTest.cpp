@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "engine/core/Logger.h"
-#include "engine/services/XdgBrowser.h"
+#include "engine/services/net/XdgBrowser.h"
 #include "support/TempDir.h"
 
 namespace kx {

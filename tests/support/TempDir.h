@@ -1,12 +1,12 @@
 #pragma once
 // A fresh directory per test, removed afterwards.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 class TempDir {
 public:

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/core/Logger.h"
-#include "engine/services/Clock.h"
-#include "engine/services/NtpClient.h"
+#include "engine/services/time/Clock.h"
+#include "engine/services/time/NtpClient.h"
 #include "profile/TimeManager.h"
 #include "profile/TimeNtpConversion.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/core/Logger.h"
-#include "engine/services/Paths.h"
+#include "engine/services/config/Paths.h"
 #include "engine/store/KeyValueStore.h"
 #include "profile/SPrefs.h"
 #include "profile/ValueText.h"

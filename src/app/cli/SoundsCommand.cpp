@@ -42,7 +42,7 @@ double Loudness(const kx::AudioClip& clip) {
 }
 
 int List() {
-    synth::SoundBank bank;
+    ::SoundBank bank;
     const auto start = std::chrono::steady_clock::now();
     bank.Build(false);
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -63,7 +63,7 @@ int Export(const std::string& dir) {
         std::fprintf(stderr, "kestrix sounds: cannot create '%s': %s\n", dir.c_str(), ec.message().c_str());
         return 1;
     }
-    synth::SoundBank bank;
+    ::SoundBank bank;
     bank.Build(false);
     int written = 0;
     for (const auto& clip : bank.clips()) {

@@ -10,8 +10,8 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/routine/Routine.h"
-#include "engine/services/AdNetworkDesktop.h"
-#include "engine/services/AppSettings.h"
+#include "ads/AdNetworkDesktop.h"
+#include "engine/services/config/AppSettings.h"
 
 namespace kestrix {
 namespace {
@@ -22,9 +22,9 @@ constexpr const char* kAdUnit = "00000000000ad7e5";
 class AdTestDriver : public kx::Component {
 protected:
     void Awake() override {
-        kx::AdNetworkDesktop::Settings settings = kx::AdNetworkDesktop::Settings::FromApp(kx::AppSettings::Get());
+        AdNetworkDesktop::Settings settings = AdNetworkDesktop::Settings::FromApp(kx::AppSettings::Get());
         settings.loadSeconds = 0.25f;
-        network_ = std::make_unique<kx::AdNetworkDesktop>(settings);
+        network_ = std::make_unique<AdNetworkDesktop>(settings);
         kx::AdNetworkHandlers h;
         h.onSdkInitialized = [this](const kx::AdSdkConfiguration&) {
             Log("initialised");
@@ -75,7 +75,7 @@ private:
         network_->LoadRewardedAd(kAdUnit);
     }
 
-    std::unique_ptr<kx::AdNetworkDesktop> network_;
+    std::unique_ptr<AdNetworkDesktop> network_;
 };
 
 void Build(kx::Scene&) {

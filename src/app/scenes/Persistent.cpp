@@ -64,7 +64,7 @@ void EnsurePersistent(ProfileServices services) {
     m.profile = true;
     if (!m.audio && AudioController::instance() == nullptr) {
         AudioController* ac = AudioController::Create();
-        ac->LoadClips(synth::SoundBank::Shared());
+        ac->LoadClips(SoundBank::Shared());
     }
     m.audio = true;
 }

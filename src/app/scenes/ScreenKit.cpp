@@ -52,11 +52,6 @@ float PolygonDistance(Vector2 p, const Vector2* v, int n) {
 
 }  // namespace
 
-kx::Color Hex(unsigned rgb, float a) {
-    return {static_cast<float>((rgb >> 16) & 0xff) / 255.0f, static_cast<float>((rgb >> 8) & 0xff) / 255.0f,
-            static_cast<float>(rgb & 0xff) / 255.0f, a};
-}
-
 const Style kGreen{Hex(0x4CD964), Hex(0x2BA84A)};
 const Style kOrange{Hex(0xFFB01F), Hex(0xDB8400)};
 const Style kBlue{Hex(0x3D9BFF), Hex(0x2A70D0)};

@@ -7,6 +7,7 @@
 #include <string>
 #include <tuple>
 
+#include "engine/core/HexColor.h"
 #include "engine/core/Math.h"
 #include "engine/ui/TextAnchor.h"
 
@@ -22,7 +23,7 @@ class UIButton;
 
 namespace kestrix::kit {
 
-kx::Color Hex(unsigned rgb, float a = 1);
+using kx::Hex;
 
 // The course's pastel look.
 namespace palette {

@@ -15,6 +15,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/HexColor.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
@@ -45,10 +46,7 @@ using kx::Vector2;
 using kx::Vector3;
 using SoundType = UIButtonManager::ButtonSoundType;
 
-Color Hex(unsigned rgb, float a = 1) {
-    return {static_cast<float>((rgb >> 16) & 0xff) / 255.0f, static_cast<float>((rgb >> 8) & 0xff) / 255.0f,
-            static_cast<float>(rgb & 0xff) / 255.0f, a};
-}
+using kx::Hex;
 
 // ---- Procedural sprites: everything is drawn white (tinted by the Image) with a soft 1-pixel edge.
 
@@ -493,7 +491,7 @@ void Build(kx::Scene&) {
         if (kx::FindObjectOfType<DataManager>() == nullptr)
             kx::GameObject::Create("DataManager")->AddComponent<DataManager>();
         ac = AudioController::Create();
-        ac->LoadClips(synth::SoundBank::Shared());
+        ac->LoadClips(SoundBank::Shared());
     }
     kx::GameObject::Create("UIButtonManager")->AddComponent<UIButtonManager>();
 

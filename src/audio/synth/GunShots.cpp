@@ -3,8 +3,6 @@
 #include "audio/synth/SynthKit.h"
 #include "engine/audio/synth/Noise.h"
 
-namespace kestrix::synth {
-
 using kx::dsp::SampleBuffer;
 using Mode = kx::dsp::Svf::Mode;
 using Wave = SynthKit::Wave;
@@ -146,5 +144,3 @@ SampleBuffer GunShots::Shot(int index) {
 }
 
 const char* GunShots::GunName(int index) { return index >= 0 && index < kCount ? kNames[index] : ""; }
-
-}  // namespace kestrix::synth

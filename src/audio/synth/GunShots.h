@@ -6,8 +6,6 @@
 // their own. Fast-firing guns get short sounds so that shots do not smear into each other.
 #include "engine/audio/synth/SampleBuffer.h"
 
-namespace kestrix::synth {
-
 class GunShots {
 public:
     static constexpr int kCount = 16;
@@ -16,5 +14,3 @@ public:
     // The name of the gun whose shot `index` is (for tools and logs).
     static const char* GunName(int index);
 };
-
-}  // namespace kestrix::synth

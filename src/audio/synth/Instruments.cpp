@@ -10,8 +10,6 @@
 #include "engine/audio/synth/Oscillator.h"
 #include "engine/audio/synth/Svf.h"
 
-namespace kestrix::synth {
-
 using kx::dsp::Envelope;
 using kx::dsp::Noise;
 using kx::dsp::Oscillator;
@@ -332,5 +330,3 @@ Instruments::Instrument Instruments::Mallet() {
         }
     };
 }
-
-}  // namespace kestrix::synth

@@ -3,8 +3,6 @@
 // the note's variant (see the enums); pitched instruments follow the note number.
 #include "engine/audio/synth/Sequencer.h"
 
-namespace kestrix::synth {
-
 class Instruments {
 public:
     using Instrument = kx::dsp::Sequencer::Instrument;
@@ -29,5 +27,3 @@ public:
     // Wooden mallet (marimba-like) for counter-lines.
     static Instrument Mallet();
 };
-
-}  // namespace kestrix::synth

@@ -6,8 +6,6 @@
 #include "audio/synth/SynthKit.h"
 #include "engine/audio/synth/DspMath.h"
 
-namespace kestrix::synth {
-
 using kx::dsp::MidiToHz;
 using kx::dsp::SampleBuffer;
 using Mode = kx::dsp::Svf::Mode;
@@ -114,5 +112,3 @@ SampleBuffer RunCues::EmptyClick() {
                           .gate = 0.001f, .gain = 0.18f});
     return b;
 }
-
-}  // namespace kestrix::synth

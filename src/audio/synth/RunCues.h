@@ -3,8 +3,6 @@
 // masters them. Coin and contact are played at varying pitch, so they are short and tonal.
 #include "engine/audio/synth/SampleBuffer.h"
 
-namespace kestrix::synth {
-
 class RunCues {
 public:
     static kx::dsp::SampleBuffer GameOver();
@@ -15,5 +13,3 @@ public:
     static kx::dsp::SampleBuffer Star(int i);
     static kx::dsp::SampleBuffer EmptyClick();
 };
-
-}  // namespace kestrix::synth

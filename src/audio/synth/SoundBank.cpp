@@ -12,7 +12,6 @@
 #include "engine/audio/synth/DenormalGuard.h"
 #include "engine/core/Logger.h"
 
-namespace kestrix::synth {
 namespace {
 
 using Recipe = kx::dsp::SampleBuffer (*)();
@@ -170,5 +169,3 @@ SoundBank& SoundBank::Shared() {
     bank.Build();
     return bank;
 }
-
-}  // namespace kestrix::synth

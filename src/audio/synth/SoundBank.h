@@ -21,8 +21,6 @@ namespace kx {
 class AudioClip;
 }
 
-namespace kestrix::synth {
-
 class SoundBank {
 public:
     static constexpr int kShotCount = 16;
@@ -61,5 +59,3 @@ private:
     std::vector<std::shared_ptr<kx::AudioClip>> clips_;
     std::vector<std::thread> workers_;
 };
-
-}  // namespace kestrix::synth

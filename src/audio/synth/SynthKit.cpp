@@ -13,8 +13,6 @@
 #include "engine/audio/synth/Reverb.h"
 #include "engine/core/Logger.h"
 
-namespace kestrix::synth {
-
 using kx::dsp::Envelope;
 using kx::dsp::Oscillator;
 using kx::dsp::SampleBuffer;
@@ -178,5 +176,3 @@ std::shared_ptr<kx::AudioClip> SynthKit::MasterCue(SampleBuffer buffer, const st
     if (!clip) kx::Logger::Error("sound '" + name + "': " + error);
     return clip;
 }
-
-}  // namespace kestrix::synth

@@ -15,8 +15,6 @@ namespace kx {
 class AudioClip;
 }
 
-namespace kestrix::synth {
-
 class SynthKit {
 public:
     static constexpr int kRate = 44100;
@@ -87,5 +85,3 @@ public:
                                                     float loudness);
     static constexpr float kCeilingDb = -1.1f;
 };
-
-}  // namespace kestrix::synth

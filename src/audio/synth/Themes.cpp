@@ -12,8 +12,6 @@
 #include "engine/audio/synth/Reverb.h"
 #include "engine/audio/synth/Sequencer.h"
 
-namespace kestrix::synth {
-
 using kx::dsp::SampleBuffer;
 using kx::dsp::Sequencer;
 using D = Instruments::Drum;
@@ -233,5 +231,3 @@ double Seconds(Themes::Kind kind) {
 std::int64_t Themes::Frames(Kind kind) { return static_cast<std::int64_t>(std::llround(Seconds(kind) * kRate)); }
 
 SampleBuffer Themes::Make(Kind kind, int threads) { return kind == Kind::Menu ? Menu(threads) : Run(threads); }
-
-}  // namespace kestrix::synth

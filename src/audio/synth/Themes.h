@@ -9,8 +9,6 @@
 
 #include "engine/audio/synth/SampleBuffer.h"
 
-namespace kestrix::synth {
-
 class Themes {
 public:
     static constexpr int kRate = 44100;
@@ -20,5 +18,3 @@ public:
     // The mastered loop. `threads` 0: one worker per track.
     static kx::dsp::SampleBuffer Make(Kind kind, int threads = 0);
 };
-
-}  // namespace kestrix::synth

@@ -3,8 +3,6 @@
 #include "audio/synth/SynthKit.h"
 #include "engine/audio/synth/DspMath.h"
 
-namespace kestrix::synth {
-
 using kx::dsp::MidiToHz;
 using kx::dsp::SampleBuffer;
 using Mode = kx::dsp::Svf::Mode;
@@ -216,5 +214,3 @@ SampleBuffer UiCues::StarDrop() {
     SynthKit::Room(b, 0.35f, 0.4f, 0.15f);
     return b;
 }
-
-}  // namespace kestrix::synth

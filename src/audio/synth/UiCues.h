@@ -3,8 +3,6 @@
 // The musical ones sit in C major so that cues heard together agree.
 #include "engine/audio/synth/SampleBuffer.h"
 
-namespace kestrix::synth {
-
 class UiCues {
 public:
     static kx::dsp::SampleBuffer ButtonClick();
@@ -21,5 +19,3 @@ public:
     static kx::dsp::SampleBuffer Defeat();
     static kx::dsp::SampleBuffer StarDrop();
 };
-
-}  // namespace kestrix::synth

@@ -1,5 +1,6 @@
 #include "engine/core/Object.h"
 
+#include "engine/core/EventBinding.h"
 #include "engine/tween/TweenManager.h"
 
 namespace kx {
@@ -15,6 +16,7 @@ Object& Object::operator=(const Object&) { return *this; }
 
 Object::~Object() {
     if (tweenCount_ != 0) TweenManager::KillTarget(this);
+    if (listenerCount_ != 0) EventBinding::DropListenersOf(*this);
 }
 
 }  // namespace kx

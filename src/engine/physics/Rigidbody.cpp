@@ -264,33 +264,50 @@ void Rigidbody::Teleport(const PlanarPose& pose) {
 // ---- the step ----
 
 void Rigidbody::PreStep(float dt) {
+    PlanarPose target = synced_;
+    bool moved = false, rescaled = false;
+    ReadTransformChange(target, moved, rescaled);
+    const bool viaMove = TakeMoveRequests(target);
+    moved = moved || viaMove;
+    const bool teleported = body_->GetType() == b2_kinematicBody ? SteerKinematic(target, moved, viaMove, dt)
+                                                                 : PlaceDynamic(target, moved, viaMove);
+    fresh_ = false;
+    RefreshShapes(rescaled, teleported);
+}
+
+// The transform's pose, when it or a parent changed since the last sync: `target` and `moved`
+// when the body must follow, `rescaled` when the shapes must be rebuilt.
+void Rigidbody::ReadTransformChange(PlanarPose& target, bool& moved, bool& rescaled) {
     Transform& tr = *tr_;
     const bool own = tr.hasChanged;
-    bool moved = false, rescaled = false;
-    PlanarPose target = synced_;
-    if (own || parents_.Changed(tr.parent(), nullptr)) {
-        parents_.Capture(tr.parent(), nullptr);
-        const Vector3 p = tr.position();
-        const Quaternion q = tr.rotation();
-        if (IsFinite(p) && IsFinite(q)) {
-            const PlanarPose pose = ProjectPose(p, q);
-            if (own || Differs(pose, synced_, kAncestorTolerance)) {
-                target = pose;
-                moved = true;
-                baseRot_ = q;
-                baseAngle_ = pose.angle;
-                z_ = p.z;
-            }
-            const Vector3 s = tr.parent() ? tr.lossyScale() : tr.localScale();
-            if (s != scale_) {
-                scale_ = s;
-                rescaled = true;
-            }
-        } else if (!badPoseLogged_) {
+    if (!own && !parents_.Changed(tr.parent(), nullptr)) return;
+    parents_.Capture(tr.parent(), nullptr);
+    const Vector3 p = tr.position();
+    const Quaternion q = tr.rotation();
+    if (!IsFinite(p) || !IsFinite(q)) {
+        if (!badPoseLogged_) {
             badPoseLogged_ = true;
             Logger::Error("Physics: '" + gameObject().name() + "' was given a non-finite pose; its body ignores it");
         }
+        return;
     }
+    const PlanarPose pose = ProjectPose(p, q);
+    if (own || Differs(pose, synced_, kAncestorTolerance)) {
+        target = pose;
+        moved = true;
+        baseRot_ = q;
+        baseAngle_ = pose.angle;
+        z_ = p.z;
+    }
+    const Vector3 s = tr.parent() ? tr.lossyScale() : tr.localScale();
+    if (s != scale_) {
+        scale_ = s;
+        rescaled = true;
+    }
+}
+
+// MovePosition and MoveRotation asked for since the last step override the transform's pose.
+bool Rigidbody::TakeMoveRequests(PlanarPose& target) {
     const bool viaMove = hasMovePosition_ || hasMoveRotation_;
     if (hasMoveRotation_) {
         Vector3 e = QuaternionToEuler(RotationFor(body_->GetAngle()));
@@ -304,44 +321,57 @@ void Rigidbody::PreStep(float dt) {
         z_ = movePosition_.z;
     }
     hasMovePosition_ = hasMoveRotation_ = false;
-    moved = moved || viaMove;
+    return viaMove;
+}
 
-    bool teleported = false;
-    if (body_->GetType() == b2_kinematicBody) {
-        const b2Vec2 at = body_->GetPosition();
-        const Vector2 d = target.position - Vector2(at.x, at.y);
-        const float turn = WrapPi(target.angle - body_->GetAngle());
-        if (moved) {
-            if (fresh_ || d.x * d.x + d.y * d.y > kMaxKinematicTravel * kMaxKinematicTravel ||
-                std::abs(turn) > kMaxKinematicTurn) {
-                body_->SetLinearVelocity(b2Vec2(0, 0));
-                body_->SetAngularVelocity(0);
-                Teleport(target);
-                teleported = true;
-            } else {
-                PhysicsWorld& w = PhysicsWorld::Instance();
-                Vector2 v = d / dt;
-                const float speed = glm::length(v);
-                if (speed > w.maxKinematicSpeed_) v *= w.maxKinematicSpeed_ / speed;
-                const float spin = std::clamp(turn / dt, -w.maxKinematicTurn_, w.maxKinematicTurn_);
-                body_->SetLinearVelocity(b2Vec2(v.x, v.y));
-                body_->SetAngularVelocity(spin);
-                snap_ = true;
-            }
-            synced_ = target;
-            if (viaMove) writeBack_ = true;
-        } else if (body_->GetAngularVelocity() != 0 || body_->GetLinearVelocity().LengthSquared() != 0) {
+// A kinematic body reaches its target in one step through its velocity, so what it pushes feels
+// the motion; a jump too far (or its first placement) is a teleport. True when it teleported.
+bool Rigidbody::SteerKinematic(const PlanarPose& target, bool moved, bool viaMove, float dt) {
+    if (!moved) {
+        if (body_->GetAngularVelocity() != 0 || body_->GetLinearVelocity().LengthSquared() != 0) {
             body_->SetLinearVelocity(b2Vec2(0, 0));
             body_->SetAngularVelocity(0);
         }
-    } else if (moved) {
-        Teleport(target);  // keeps the velocity
-        teleported = true;
-        synced_ = target;
-        if (viaMove) writeBack_ = true;
+        return false;
     }
-    fresh_ = false;
+    const b2Vec2 at = body_->GetPosition();
+    const Vector2 d = target.position - Vector2(at.x, at.y);
+    const float turn = WrapPi(target.angle - body_->GetAngle());
+    bool teleported = false;
+    if (fresh_ || d.x * d.x + d.y * d.y > kMaxKinematicTravel * kMaxKinematicTravel ||
+        std::abs(turn) > kMaxKinematicTurn) {
+        body_->SetLinearVelocity(b2Vec2(0, 0));
+        body_->SetAngularVelocity(0);
+        Teleport(target);
+        teleported = true;
+    } else {
+        PhysicsWorld& w = PhysicsWorld::Instance();
+        Vector2 v = d / dt;
+        const float speed = glm::length(v);
+        if (speed > w.maxKinematicSpeed_) v *= w.maxKinematicSpeed_ / speed;
+        const float spin = std::clamp(turn / dt, -w.maxKinematicTurn_, w.maxKinematicTurn_);
+        body_->SetLinearVelocity(b2Vec2(v.x, v.y));
+        body_->SetAngularVelocity(spin);
+        snap_ = true;
+    }
+    synced_ = target;
+    if (viaMove) writeBack_ = true;
+    return teleported;
+}
 
+// A dynamic body is put where its transform went, keeping its velocity. True when it moved.
+bool Rigidbody::PlaceDynamic(const PlanarPose& target, bool moved, bool viaMove) {
+    if (!moved) return false;
+    Teleport(target);
+    synced_ = target;
+    if (viaMove) writeBack_ = true;
+    return true;
+}
+
+// Rebuilds the shapes of colliders that were rescaled, moved on the body or changed, and the mass
+// that follows from them.
+void Rigidbody::RefreshShapes(bool rescaled, bool teleported) {
+    Transform& tr = *tr_;
     bool reshaped = false;
     for (Collider* c : colliders_) {
         c->RefreshFilterIfLayerChanged();

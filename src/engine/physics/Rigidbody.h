@@ -149,6 +149,11 @@ private:
     PlanarPose FramePose() const;  // the pose of the transform, projected
     void WriteTransform(const PlanarPose& pose);
     void PreStep(float dt);
+    void ReadTransformChange(PlanarPose& target, bool& moved, bool& rescaled);
+    bool TakeMoveRequests(PlanarPose& target);
+    bool SteerKinematic(const PlanarPose& target, bool moved, bool viaMove, float dt);
+    bool PlaceDynamic(const PlanarPose& target, bool moved, bool viaMove);
+    void RefreshShapes(bool rescaled, bool teleported);
     void PostStep();
     void Teleport(const PlanarPose& pose);
 

@@ -1,12 +1,12 @@
 #include "engine/ui/TextLayout.h"
 
-#include "engine/core/TextCase.h"
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
 
+#include "engine/core/HexColor.h"
+#include "engine/core/TextCase.h"
 #include "engine/ui/Font.h"
 
 namespace kx {
@@ -56,7 +56,6 @@ char32_t DecodeUtf8(std::string_view s, size_t& i) {
     return cp;
 }
 
-
 bool StartsWithIgnoreCase(std::string_view s, std::string_view prefix) {
     return s.size() >= prefix.size() && EqualsIgnoreCase(s.substr(0, prefix.size()), prefix);
 }
@@ -67,25 +66,13 @@ std::string_view Unquote(std::string_view v) {
     return v;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 bool ParseColor(std::string_view v, Color& out) {
     v = Unquote(v);
     if (!v.empty() && v[0] == '#') {
         v.remove_prefix(1);
-        if (v.size() != 6 && v.size() != 8) return false;
-        float ch[4] = {1, 1, 1, 1};
-        for (size_t k = 0; k < v.size() / 2; ++k) {
-            const int hi = HexDigit(v[2 * k]), lo = HexDigit(v[2 * k + 1]);
-            if (hi < 0 || lo < 0) return false;
-            ch[k] = static_cast<float>(hi * 16 + lo) / 255.0f;
-        }
-        out = {ch[0], ch[1], ch[2], ch[3]};
+        const std::optional<Color> c = ParseHexColor(v);
+        if (!c) return false;
+        out = *c;
         return true;
     }
     struct Named {
