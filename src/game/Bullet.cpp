@@ -3,6 +3,6 @@
 #include "game/FrameMotion.h"
 
 void Bullet::Update() {
-    newRotationVec.y = frame_motion::KeepTurn(newRotationVec.y + speed);
+    newRotationVec.y = FrameMotion::KeepTurn(newRotationVec.y + speed);
     if (tr) tr->SetLocalEulerAngles(newRotationVec);
 }

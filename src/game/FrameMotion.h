@@ -3,7 +3,7 @@
 // per second: a speed of a per frame is 60 * a per second, whatever the frame time.
 #include <cmath>
 
-namespace frame_motion {
+namespace FrameMotion {
 
 inline constexpr float kFramesPerSecond = 60.0f;
 
@@ -15,4 +15,4 @@ inline float KeepTurn(float degrees) {
     return std::fmod(degrees, 360.0f);
 }
 
-}  // namespace frame_motion
+}  // namespace FrameMotion

@@ -49,6 +49,7 @@ class Jumper;
 class LevelGenerator;
 class Mover;
 class ObjectController;
+class Placement;
 class Rooms;
 class Rotator;
 class Section;
@@ -232,6 +233,7 @@ private:
 
     Gun* MakeGunCopy();
     kx::Routine StoneThrower();
+    void MakeStones();
     kx::Routine ThrowStone(float rPosX);
     void RestartBurst(kx::GameObject& fx, kx::Vector3 pos);
 
@@ -242,10 +244,17 @@ private:
     kx::GameObject* CreateNewObject(const std::string& templateName);
     template <class T>
     void FillPool(std::vector<T*>& pool, const std::string& templateName, int count);
-    void PlaceSection(Section& s);
+    void ParseSections();
+    void FillPools();
     void PlaceObjects(Section& s);
     void PlaceBullets(Section& s);
     void PlaceStar(float x, float y);
+    void PlaceCoinInSection(kx::Vector3 p, kx::Vector3 r, Section& s);
+    void PlaceBalkInSection(kx::Vector3 p, Section& s);
+    void PlaceJumperInSection(kx::Vector3 p, kx::Vector3 r, Section& s);
+    void PlaceFliperInSection(kx::Vector3 p, Section& s);
+    void PlaceMoverInSection(std::vector<Mover*>& pool, kx::Vector3 p, const Placement& at, Section& s);
+    void PlaceRotatorInSection(std::vector<Rotator*>& pool, kx::Vector3 p, float speed, Section& s);
 
     kx::Routine Settle();
     kx::Routine ToStart();
@@ -254,7 +263,10 @@ private:
     kx::Routine HideLater(kx::GameObject* block);
 
     std::vector<std::unique_ptr<Section>> sectionRecords_;  // every parsed section, owned for the run
+    bool leaving_ = false;  // the way back to the menu has begun
     kx::ListenerId closedListener_ = 0;
     kx::ListenerId reviveListener_ = 0;
-    std::vector<ObjectController*> scratch_;
+    // Stones fall for a few seconds, one every five or more: two made at set-up always suffice.
+    static constexpr int kStonePool = 2;
+    std::vector<kx::GameObject*> stones_;
 };

@@ -7,18 +7,21 @@
 // Traps:
 // - The template's body starts kinematic: the gun hangs until the first shot makes it dynamic.
 // - `material` is the gun record's shared material: a flash shows on the gun and both copies.
+// - A copy (kx::Instantiate) refers to its own points, body and colliders.
 #include <memory>
 #include <vector>
 
 #include "audio/TapticImpact.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/ParticleBurst.h"
 
 namespace kx {
-class BoxCollider;
 class Material;
-class ParticleBurst;
-class Rigidbody;
 }  // namespace kx
 
 class GameController;
@@ -31,11 +34,11 @@ public:
     static constexpr float kFlyAwaySpeed = 10.0f;  // units/s straight up
 
     GameController* gc = nullptr;         // GameController::instance when the gun starts
-    kx::Rigidbody* rb = nullptr;          // configured
-    kx::Transform* gunPoint_1 = nullptr;  // configured: the front point; the shell is ejected here
-    kx::Transform* gunPoint_2 = nullptr;  // configured: the rear point, where the impulse lands
-    kx::ParticleBurst* parts = nullptr;   // configured, optional: the muzzle flash
-    std::vector<kx::BoxCollider*> colliders;  // configured: solid and trigger shapes
+    kx::Ref<kx::Rigidbody> rb{this};          // configured
+    kx::Ref<kx::Transform> gunPoint_1{this};  // configured: the front point; the shell is ejected here
+    kx::Ref<kx::Transform> gunPoint_2{this};  // configured: the rear point, where the impulse lands
+    kx::Ref<kx::ParticleBurst> parts{this};   // configured, optional: the muzzle flash
+    kx::RefList<kx::BoxCollider> colliders{this};  // configured: solid and trigger shapes
     TapticImpact taptic = TapticImpact::Light;
     kx::Vector3 centerOfMass{0.0f};  // local; given to rb when the gun starts
     int bulletsMax = 0;

@@ -42,6 +42,6 @@ void Jumper::Flash() {
 }
 
 void Jumper::Update() {
-    newRotationVec.x = frame_motion::KeepTurn(newRotationVec.x + speed * kx::Time::EffectiveTimeScale());
+    newRotationVec.x = FrameMotion::KeepTurn(newRotationVec.x + speed * kx::Time::EffectiveTimeScale());
     if (tr) tr->SetLocalEulerAngles(newRotationVec);
 }

@@ -30,7 +30,7 @@ public:
     // Armed: tr's tweens stopped, its scale (1, -1, 1), the trigger on.
     void Activate();
     // Used: tr's tweens stopped, tr shrinks to (0, 0, 0) over 1 s, the trigger off at once.
-    void Diactivate();
+    void Diactivate();  // spelled so on purpose; keep it
     // "_Fade" of mat jumps to 1 and falls to 0 over 0.2 s.
     void Flash();
 

@@ -3,6 +3,6 @@
 #include "game/FrameMotion.h"
 
 void JumperRotator::Update() {
-    newRotationVec.x = frame_motion::KeepTurn(newRotationVec.x + speed);
+    newRotationVec.x = FrameMotion::KeepTurn(newRotationVec.x + speed);
     if (tr) tr->SetLocalEulerAngles(newRotationVec);
 }

@@ -18,8 +18,8 @@ void ObjRotator::Start() {
 
 void ObjRotator::Update() {
     if (!tr) return;
-    newRotationVec.x = frame_motion::KeepTurn(newRotationVec.x + rotationVec.x * speed);
-    newRotationVec.y = frame_motion::KeepTurn(newRotationVec.y + rotationVec.y * speed);
+    newRotationVec.x = FrameMotion::KeepTurn(newRotationVec.x + rotationVec.x * speed);
+    newRotationVec.y = FrameMotion::KeepTurn(newRotationVec.y + rotationVec.y * speed);
     newRotationVec.z = 0.0f;
     tr->SetLocalEulerAngles(newRotationVec);
 }

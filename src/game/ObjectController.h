@@ -11,7 +11,7 @@ class ObjectController : public kx::Component, public PooledObject {
 public:
     // Tags templates; no rule reads it. Trap: not the numbering of ObjectIndex (section placements).
     enum class ObjectType {
-        Undefind = 0,
+        Undefind = 0,  // spelled so on purpose; keep it
         Coin = 1,
         Bullet = 2,
         Balk = 3,

@@ -3,6 +3,6 @@
 #include "game/FrameMotion.h"
 
 void Rotator::Update() {
-    newRotationVec.z = frame_motion::KeepTurn(newRotationVec.z + speed);
+    newRotationVec.z = FrameMotion::KeepTurn(newRotationVec.z + speed);
     if (objTR) objTR->SetEulerAngles(newRotationVec);
 }

@@ -38,7 +38,7 @@ public:
 
     // TurnOff() on every active object in list order, then empties the list (keeping its storage,
     // so placing the section again allocates nothing).
-    void DisactivateSection();
+    void DisactivateSection();  // spelled so on purpose; keep it
 
     int mapWidth() const { return mapWidth_; }
     int mapHeight() const { return mapHeight_; }

@@ -196,7 +196,9 @@ TEST_F(Templates, CopiesOfEveryCourseObjectReferToTheirOwnParts) {
         ASSERT_EQ(before.size(), after.size()) << name;
         for (std::size_t i = 0; i < after.size(); ++i) {
             EXPECT_EQ(before[i] == nullptr, after[i] == nullptr) << name << " part " << i;
-            if (after[i]) EXPECT_TRUE(Under(after[i], *copy)) << name << " part " << i << " is not the copy's";
+            if (after[i]) {
+                EXPECT_TRUE(Under(after[i], *copy)) << name << " part " << i << " is not the copy's";
+            }
         }
     }
 }

@@ -46,10 +46,10 @@ int RunNtpCommand(const std::vector<std::string_view>& args, std::ostream& out, 
     std::string answered;
     const kx::NtpClient client;
     for (const std::string& host : hosts) {
-        const auto t = client.Query(host, std::chrono::milliseconds(CV::TimeManager::SERVER_TIMEOUT));
+        const auto t = client.QueryTimestamp(host, std::chrono::milliseconds(CV::TimeManager::SERVER_TIMEOUT));
         const long long deviceMillis = clock.UtcNowMillis();
-        const auto s = t ? CV::TimeNtpConversion::UnixSecondsFromQuery(*t) : std::nullopt;
-        if (t && !s) err << host << ": the time " << *t << " does not fit a 32-bit Unix time\n";
+        const auto s = t ? CV::TimeNtpConversion::NtpToUnixSeconds32(t->seconds, t->fraction) : std::nullopt;
+        if (t && !s) err << host << ": the time " << t->seconds << " does not fit a 32-bit Unix time\n";
         if (!s) continue;
         serverTime = *s;
         deviceTime = FloorSeconds(deviceMillis);
