@@ -12,6 +12,7 @@
 #include "engine/json/JsonDocument.h"
 #include "engine/json/JsonError.h"
 #include "game/CourseLook.h"
+#include "guns/GunCheck.h"
 #include "level/ContentError.h"
 #include "level/ContentFiles.h"
 #include "level/CoursePools.h"
@@ -150,6 +151,7 @@ ContentCheck ContentCheck::Run(const fs::path& assetsDir, const Options& options
     check.CheckMapsRecord();
     check.CheckRoomsRecord();
     check.CheckSectionMaps();
+    for (Fault& f : GunCheck::Run(assetsDir)) check.faults_.push_back(std::move(f));
     return check;
 }
 
