@@ -395,7 +395,7 @@ std::vector<GunModel> MakeModels() {
                     .Feel(2.5f, 1.2f, 2.0f, 150, -0.10f)
                     .Done());
 
-    // A flintlock musket: long wooden stock, brass bands, a cock and frizzen.
+    // A flintlock musket: a long stock that wears the skin (walnut by default), brass bands, cock and frizzen.
     v.push_back(
         Def("musket")
             .Out({{-1.20f, -0.20f},
@@ -407,7 +407,7 @@ std::vector<GunModel> MakeModels() {
                   {-0.30f, 0.04f},
                   {-0.50f, 0.0f},
                   {-0.80f, -0.06f}},
-                 0.18f, W, true)
+                 0.18f, B)
             .Barrel(-0.40f, 1.28f, 0.18f, 0.04f, K)
             .Barrel(0.0f, 1.16f, 0.085f, 0.014f, D)
             .Box(0.30f, 0.06f, 0.36f, 0.24f, 0.20f, BR, true)

@@ -46,9 +46,9 @@ Color Finish(Color base, float u, float v, int seed) {
     return Shade(base, 0.94f + 0.10f * v + grain);
 }
 
-const std::vector<std::string_view> kLooks = {"slate",  "black", "olive",  "sand",  "ivory", "steel",
-                                              "chrome", "camo",  "desert", "urban", "tiger", "stripes",
-                                              "candy",  "ice",   "carbon", "gold",  "glow",  "lava"};
+const std::vector<std::string_view> kLooks = {"slate",  "black",  "olive", "sand",  "ivory",   "steel", "chrome",
+                                              "camo",   "desert", "urban", "tiger", "stripes", "candy", "ice",
+                                              "carbon", "gold",   "glow",  "lava",  "walnut"};
 
 }  // namespace
 
@@ -126,6 +126,12 @@ Color GunSkins::Pattern(std::string_view look, float u, float v) {
         if (gy < 1.6f) return Rgb(0.35f, 1.0f, 0.95f);
         if (gx < 1.6f) return Rgb(1.0f, 0.35f, 0.95f);
         return Mix(Rgb(0.16f, 0.12f, 0.30f), Rgb(0.26f, 0.18f, 0.45f), v);
+    }
+    if (look == "walnut") {
+        // Grain running along the gun, with a few darker figure lines.
+        const float grain = Noise(x / 24.0f, y / 2.5f, 81);
+        const Color wood = Mix(Rgb(0.62f, 0.37f, 0.20f), Rgb(0.80f, 0.52f, 0.30f), grain);
+        return std::fabs(grain - 0.5f) < 0.03f ? Shade(wood, 0.75f) : wood;
     }
     if (look == "lava") {
         const float ridge = std::fabs(Fbm(x / 12.0f, y / 9.0f, 71) - 0.5f);

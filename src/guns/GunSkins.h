@@ -5,7 +5,7 @@
 // The toon shader multiplies the texture by the vertex colour, so patterns stay light enough for
 // the darker body shades (frames, barrels) to read.
 // Looks: slate, black, olive, sand, ivory, steel, chrome, camo, desert, urban, tiger, stripes,
-// candy, ice, carbon, gold, glow, lava.
+// candy, ice, carbon, gold, glow, lava, walnut.
 #include <memory>
 #include <string_view>
 #include <vector>
