@@ -24,7 +24,7 @@ std::shared_ptr<kx::Texture> Shadow(const GunModel& model) {
     std::span<std::uint8_t> px = tex->pixels();
     for (std::size_t i = 0; i < paint.coverage.size(); ++i) {
         px[i * 4 + 0] = px[i * 4 + 1] = px[i * 4 + 2] = 255;
-        px[i * 4 + 3] = static_cast<std::uint8_t>(std::lround(paint.coverage[i] * 255));
+        px[i * 4 + 3] = static_cast<std::uint8_t>(paint.coverage[i] * 255.0f + 0.5f);
     }
     tex->Apply();
     return tex;
@@ -51,11 +51,13 @@ const GunModel& GunArt::ModelOf(const GunSettings& gun) {
 std::shared_ptr<kx::Texture> GunArt::Mask() {
     static std::shared_ptr<kx::Texture> mask = [] {
         auto tex = std::make_shared<kx::Texture>(GunSkins::kWidth, GunSkins::kHeight);
+        std::span<std::uint8_t> px = tex->pixels();
         for (int y = 0; y < GunSkins::kHeight; ++y)
             for (int x = 0; x < GunSkins::kWidth; ++x) {
                 const bool rim = x < GunSkins::kBodyColumns && y >= GunSkins::kHeight * 7 / 8;
-                const float r = rim ? 0.3f : 1.0f;
-                tex->SetPixel(x, y, kx::Color(r, r, r, 1));
+                std::uint8_t* p = &px[(static_cast<std::size_t>(y) * GunSkins::kWidth + x) * 4];
+                p[0] = p[1] = p[2] = rim ? 77 : 255;  // 0.3 on the rim
+                p[3] = 255;
             }
         tex->Apply();
         return tex;

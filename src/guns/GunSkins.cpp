@@ -155,7 +155,7 @@ std::shared_ptr<kx::Texture> GunSkins::Texture(std::string_view look) {
     if (!Known(look)) look = kLooks.front();
     if (const auto it = cache.find(look); it != cache.end()) return it->second;
     auto tex = std::make_shared<kx::Texture>(kWidth, kHeight);
-    const auto byte = [](float c) { return static_cast<std::uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255)); };
+    const auto byte = [](float c) { return static_cast<std::uint8_t>(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f); };
     std::span<std::uint8_t> px = tex->pixels();
     const Color trim = TrimTint(look);
     for (int y = 0; y < kHeight; ++y) {
@@ -187,10 +187,11 @@ std::shared_ptr<kx::Sprite> GunSkins::Icon(const GunModels::Paint& paint, const 
     const Color trim = texel(static_cast<int>(kTrimUV.x * skin.width()), static_cast<int>(kTrimUV.y * skin.height()));
     const kx::Vector2 span = glm::max(model.hi - model.lo, kx::Vector2(1e-3f));
     const Color line{0.10f, 0.10f, 0.14f, 1};
-    const auto byte = [](float c) { return static_cast<std::uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255)); };
+    const auto byte = [](float c) { return static_cast<std::uint8_t>(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f); };
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const std::size_t i = static_cast<std::size_t>(y) * w + x;
+            if (paint.outline[i] <= 0) continue;  // the texture starts transparent
             const float c = paint.coverage[i];
             Color col = line;
             float alpha = paint.outline[i];
