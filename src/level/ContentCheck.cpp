@@ -200,6 +200,8 @@ ContentCheck ContentCheck::Run(const fs::path& assetsDir, const Options& options
     check.CheckMapsRecord();
     check.CheckRoomsRecord();
     check.CheckSectionMaps();
+    for (const auto& recordCheck : options.recordChecks)
+        for (Fault& f : recordCheck(assetsDir)) check.faults_.push_back(std::move(f));
     return check;
 }
 

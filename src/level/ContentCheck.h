@@ -7,6 +7,7 @@
 // Log lines the game code writes while the check runs are kept off the log; the check reports
 // the same faults itself, with detail.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +36,8 @@ public:
         // The names the course templates draw with: materials of either Rooms list, Rooms::fixedColors.
         std::vector<std::string> materials;
         std::vector<std::string> colors;
+        // Checks of records this folder does not know (the gun records), run after its own.
+        std::vector<std::function<std::vector<Fault>(const std::filesystem::path& assetsDir)>> recordChecks;
     };
 
     static ContentCheck Run(const std::filesystem::path& assetsDir, const Options& options);
