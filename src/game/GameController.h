@@ -263,7 +263,7 @@ private:
     kx::Routine HideLater(kx::GameObject* block);
 
     std::vector<std::unique_ptr<Section>> sectionRecords_;  // every parsed section, owned for the run
-    bool leaving_ = false;  // the way back to the menu has begun
+    bool leaving_ = false;                                  // the way back to the menu has begun
     kx::ListenerId closedListener_ = 0;
     kx::ListenerId reviveListener_ = 0;
     // Stones fall for a few seconds, one every five or more: two made at set-up always suffice.

@@ -33,11 +33,11 @@ public:
     static constexpr float kEmptyFlashSeconds = 0.5f;
     static constexpr float kFlyAwaySpeed = 10.0f;  // units/s straight up
 
-    GameController* gc = nullptr;         // GameController::instance when the gun starts
-    kx::Ref<kx::Rigidbody> rb{this};          // configured
-    kx::Ref<kx::Transform> gunPoint_1{this};  // configured: the front point; the shell is ejected here
-    kx::Ref<kx::Transform> gunPoint_2{this};  // configured: the rear point, where the impulse lands
-    kx::Ref<kx::ParticleBurst> parts{this};   // configured, optional: the muzzle flash
+    GameController* gc = nullptr;                  // GameController::instance when the gun starts
+    kx::Ref<kx::Rigidbody> rb{this};               // configured
+    kx::Ref<kx::Transform> gunPoint_1{this};       // configured: the front point; the shell is ejected here
+    kx::Ref<kx::Transform> gunPoint_2{this};       // configured: the rear point, where the impulse lands
+    kx::Ref<kx::ParticleBurst> parts{this};        // configured, optional: the muzzle flash
     kx::RefList<kx::BoxCollider> colliders{this};  // configured: solid and trigger shapes
     TapticImpact taptic = TapticImpact::Light;
     kx::Vector3 centerOfMass{0.0f};  // local; given to rb when the gun starts

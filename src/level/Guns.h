@@ -20,23 +20,23 @@ class Texture;
 }  // namespace kx
 
 struct SkinSettings {
-    int index = 0;                        // the skin's number in the profile's skin records
-    std::string look;                     // the procedural finish that paints it ("finish", "camo", ...)
-    std::shared_ptr<kx::Texture> skin;    // main texture of GunSettings::gunMat while worn
-    std::shared_ptr<kx::Sprite> icon;     // for the skin buttons
+    int index = 0;                      // the skin's number in the profile's skin records
+    std::string look;                   // the procedural finish that paints it ("finish", "camo", ...)
+    std::shared_ptr<kx::Texture> skin;  // main texture of GunSettings::gunMat while worn
+    std::shared_ptr<kx::Sprite> icon;   // for the skin buttons
 };
 
 struct GunSettings {
-    std::string name;      // remote keys are name + "_GUN" and name + "_SKINS"
-    int globalIndex = 0;   // the gun's number in the profile's per-gun and per-skin records
-    std::string model;     // the procedural model that builds it ("pistol", "revolver", ...)
-    const kx::Template* gun = nullptr;  // the playable gun object; set when the templates are registered
-    int taptic = 0;                     // a TapticImpact value: haptic kind of one shot
-    std::shared_ptr<kx::Texture> shadow;  // alpha silhouette for the shadow projector ("_ShadowTex")
-    kx::Vector2 shotVector{2.0f, 0.8f};   // copied into Gun::shotProps
-    std::shared_ptr<kx::Mesh> mesh;       // the gun's shape for menu displays
-    std::shared_ptr<kx::Material> gunMat;    // the playable gun's material; main texture = worn skin
-    std::shared_ptr<kx::Material> gunMatUI;  // menu displays
+    std::string name;                           // remote keys are name + "_GUN" and name + "_SKINS"
+    int globalIndex = 0;                        // the gun's number in the profile's per-gun and per-skin records
+    std::string model;                          // the procedural model that builds it ("pistol", "revolver", ...)
+    const kx::Template* gun = nullptr;          // the playable gun object; set when the templates are registered
+    int taptic = 0;                             // a TapticImpact value: haptic kind of one shot
+    std::shared_ptr<kx::Texture> shadow;        // alpha silhouette for the shadow projector ("_ShadowTex")
+    kx::Vector2 shotVector{2.0f, 0.8f};         // copied into Gun::shotProps
+    std::shared_ptr<kx::Mesh> mesh;             // the gun's shape for menu displays
+    std::shared_ptr<kx::Material> gunMat;       // the playable gun's material; main texture = worn skin
+    std::shared_ptr<kx::Material> gunMatUI;     // menu displays
     std::shared_ptr<kx::Texture> materialMask;  // "_ToonMask" of menu displays
     std::vector<SkinSettings> skins;
     int shootForce = 0;    // fallback; the menu overwrites it from the remote settings
@@ -46,7 +46,23 @@ struct GunSettings {
 
 struct Guns {
     enum class GunType {
-        Undefined = 0, g1, g2, g3, g4, g5, g6, g7, g8, g9, g10, g11, g12, g13, g14, g15, g16,
+        Undefined = 0,
+        g1,
+        g2,
+        g3,
+        g4,
+        g5,
+        g6,
+        g7,
+        g8,
+        g9,
+        g10,
+        g11,
+        g12,
+        g13,
+        g14,
+        g15,
+        g16,
     };
 
     int from = 0, to = 0;  // authoring: Transfer swaps these two records

@@ -100,4 +100,10 @@ TEST_F(Scenes, AnUnknownSceneIsReportedAndChangesNothing) {
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "Splash");
 }
 
+TEST_F(Scenes, ANameTypedInAnyCaseFindsItsScene) {
+    EXPECT_EQ(SceneManager::NameIgnoringCase("start"), "Start");
+    EXPECT_EQ(SceneManager::NameIgnoringCase("SPLASH"), "Splash");
+    EXPECT_EQ(SceneManager::NameIgnoringCase("Star"), "");
+}
+
 }  // namespace

@@ -86,9 +86,9 @@ bool ParseFrames(std::string_view text, long& out) {
 
 int RunHeadless(const Options& o) {
     RegisterScenes();
-    const std::string scene = o.scene.empty() ? std::string(kDefaultSceneName) : o.scene;
-    if (!kx::SceneManager::Has(scene)) {
-        std::fprintf(stderr, "kestrix: no scene named '%s'\n", scene.c_str());
+    const std::string scene = kx::SceneManager::NameIgnoringCase(o.scene.empty() ? kDefaultSceneName : o.scene);
+    if (scene.empty()) {
+        std::fprintf(stderr, "kestrix: no scene named '%s'\n", o.scene.c_str());
         return 2;
     }
     kx::SceneManager::LoadScene(scene);
@@ -114,9 +114,9 @@ bool ParseGeometry(std::string_view text, int& w, int& h) {
 
 int RunWindowed(const Options& o) {
     RegisterScenes();
-    const std::string scene = o.scene.empty() ? std::string(kDefaultSceneName) : o.scene;
-    if (!kx::SceneManager::Has(scene)) {
-        std::fprintf(stderr, "kestrix: no scene named '%s'\n", scene.c_str());
+    const std::string scene = kx::SceneManager::NameIgnoringCase(o.scene.empty() ? kDefaultSceneName : o.scene);
+    if (scene.empty()) {
+        std::fprintf(stderr, "kestrix: no scene named '%s'\n", o.scene.c_str());
         return 2;
     }
     kx::WindowSettings ws;

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "app/GameContent.h"
 #include "app/scenes/AdTestScene.h"
+#include "app/scenes/GameScene.h"
 #include "app/scenes/RenderTestScene.h"
 #include "app/scenes/RunUiPreviewScene.h"
 #include "app/scenes/SplashScene.h"
@@ -16,6 +18,8 @@ namespace kestrix {
 void RegisterScenes() {
     RegisterSplashScene();
     RegisterStartScene();
+    RegisterGameScene();
+    SetSplashGuns([] { return &GameContent::Shared().guns; });
     // A scene with nothing in it, for smoke runs of the loop.
     kx::SceneManager::Register(100, std::string(kEmptySceneName), [](kx::Scene&) {});
     RegisterRenderTestScene();

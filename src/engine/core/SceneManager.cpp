@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/TextCase.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Logger.h"
@@ -56,6 +57,12 @@ int SceneManager::IndexOf(std::string_view name) {
 }
 
 bool SceneManager::Has(std::string_view name) { return IndexOf(name) >= 0; }
+
+std::string SceneManager::NameIgnoringCase(std::string_view name) {
+    for (auto& e : S().registry)
+        if (EqualsIgnoreCase(e.name, name)) return e.name;
+    return {};
+}
 
 int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(S().registry.size()); }
 

@@ -35,6 +35,8 @@ public:
     // so every object it makes gets Awake/OnEnable only when the whole scene is built.
     static void Register(int buildIndex, std::string name, Builder builder);
     static bool Has(std::string_view name);
+    // The registered name that matches `name` ignoring ASCII case ("game" finds "Game"); empty if none.
+    static std::string NameIgnoringCase(std::string_view name);
     static int sceneCountInBuildSettings();
 
     // Loads a scene, replacing the active one: at the end of the current frame, or at once when
