@@ -11,7 +11,9 @@
 #include <string>
 
 #include "app/GameContent.h"
+#include "app/scenes/Persistent.h"
 #include "app/scenes/SceneRegistry.h"
+#include "audio/synth/SoundBank.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/Rigidbody.h"
@@ -21,6 +23,7 @@
 #include "engine/window/Window.h"
 #include "game/GameController.h"
 #include "game/Gun.h"
+#include "level/LevelGenerator.h"
 #include "profile/DataManager.h"
 #include "profile/RSettings.h"
 #include "support/AllocationCounter.h"
@@ -41,6 +44,8 @@ void Prepare() {
         static kx::RemoteConfig remote = kx::RemoteConfig::FromString(R"({"tm.UseServerTime": 0})", "bench");
         RSettings::SetService(&remote);  // no time servers asked
         kestrix::GameContent::Shared();  // content is read once per process, before any run
+        kestrix::EnsurePersistent();
+        SoundBank::Shared().WaitForThemes();  // the themes are synthesised once, on workers, at start-up
         return true;
     }();
     (void)once;
@@ -50,16 +55,29 @@ void Prepare() {
 void NewWorld() {
     kx::Engine::Reset();
     kestrix::RegisterScenes();
+    kestrix::EnsurePersistent();  // the profile, the audio and the cover outlive every run
     DataManager* dm = DataManager::Init();
     dm->SetShowTutor(false);
     dm->SetCurLevel(kBusiestLevel);
+}
+
+// The level goes on for ever: the floor rolls repeat and the exit stands out of reach, so a long
+// measurement keeps streaming the busiest band's sections through the pools.
+void MakeEndless(GameController& gc) {
+    constexpr int kFloors = 100000;
+    const std::size_t rolls = gc.sectionPercents.size();
+    for (std::size_t i = rolls; i < kFloors; ++i) gc.sectionPercents.push_back(gc.sectionPercents[i % rolls]);
+    gc.maxFloors = kFloors;
+    gc.lg->CorrectExit(1e7f);
 }
 
 GameController& StartRun() {
     NewWorld();
     kx::SceneManager::LoadScene("Game");
     kx::Engine::Step(kFrame);
-    return *GameController::instance();
+    GameController& gc = *GameController::instance();
+    MakeEndless(gc);
+    return gc;
 }
 
 // The gun climbs at a steady pace (held by the game's own kinematic drive, so the course streams
@@ -74,9 +92,8 @@ void ClimbFrame(GameController& gc, int frame) {
         gc.MakeCoinFX(p);
     }
     kx::Engine::Step(kFrame);
-    // The level's exit ends the climb; start it again from the bottom of the same course.
-    if (gc.curFloor >= gc.maxFloors && p.y > gc.sectionsMax - 4.0f) gc.mGunTR->SetPosition({0.0f, p.y, 0.0f});
 }
+
 
 long PeakResidentKb() {
     FILE* f = std::fopen("/proc/self/status", "r");

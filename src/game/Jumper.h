@@ -24,7 +24,7 @@ public:
     float speed = 1.0f;                            // degrees per frame at time scale 1
     kx::Ref<kx::MeshRenderer> mesh{this};          // configured: the renderer that flashes
     kx::Ref<kx::BoxCollider> bc{this};             // configured: the trigger
-    kx::Fresh<std::shared_ptr<kx::Material>> mat;  // the renderer's own copy of its material, taken at start
+    kx::Fresh<std::shared_ptr<kx::Material>> mat;  // the renderer's own copy of its material, taken when made
     kx::Vector3 newRotationVec{0.0f};
 
     // Armed: tr's tweens stopped, its scale (1, -1, 1), the trigger on.
@@ -35,7 +35,8 @@ public:
     void Flash();
 
 protected:
-    void Start() override { OwnMaterial(); }
+    // The pad takes its own material when it is made (pooled pads: at set-up, not mid-climb).
+    void AwakeObject() override { OwnMaterial(); }
     void Update() override;
 
 private:

@@ -245,6 +245,7 @@ class JumperTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        kx::ConstructionScope scope;  // configured before it wakes, as a template builds it
         kx::GameObject* root = kx::GameObject::Create("jumper");
         jumper = root->AddComponent<Jumper>();
         kx::GameObject* pad = kx::GameObject::Create("pad", &root->transform());
@@ -291,8 +292,7 @@ TEST_F(JumperTest, UsedPadShrinksAwayAndComesBackWhenArmed) {
 }
 
 TEST_F(JumperTest, FlashFadesItsOwnMaterialOnly) {
-    Frames(1);  // Start takes the renderer's own copy
-    ASSERT_TRUE(jumper->mat);
+    ASSERT_TRUE(jumper->mat);  // taken when the pad woke
     EXPECT_NE(jumper->mat, shared);
     EXPECT_EQ(jumper->mesh->material, jumper->mat);
     jumper->Flash();

@@ -187,7 +187,7 @@ void BuildContinue(kit::Shapes& shapes, RectTransform* root, ContinueController&
 
 RunUi BuildRunUi() {
     RunUi out;
-    kit::Shapes shapes;
+    kit::Shapes& shapes = kit::Shapes::Shared();
     kx::GameObject::Create("UIButtonManager")->AddComponent<UIButtonManager>();
 
     out.canvas = kx::Canvas::Create("RunUI");

@@ -58,6 +58,11 @@ const Style kBlue{Hex(0x3D9BFF), Hex(0x2A70D0)};
 const Style kPink{Hex(0xFF5C8A), Hex(0xD63A68)};
 const Style kGrey{Hex(0xC3C7DD), Hex(0x9DA2C0)};
 
+Shapes& Shapes::Shared() {
+    static Shapes shapes;
+    return shapes;
+}
+
 std::shared_ptr<kx::Sprite> Shapes::Rounded(int w, int h, float radius) {
     auto& slot = cache_[{0, w, h, static_cast<int>(radius)}];
     if (slot) return slot;

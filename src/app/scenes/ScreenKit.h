@@ -45,6 +45,9 @@ extern const Style kGreen, kOrange, kBlue, kPink, kGrey;
 // Sprites made at the size they are shown, shared by size.
 class Shapes {
 public:
+    // One cache for the whole process: scenes built again (every run) draw no sprite twice.
+    static Shapes& Shared();
+
     std::shared_ptr<kx::Sprite> Rounded(int w, int h, float radius);
     std::shared_ptr<kx::Sprite> Gloss(int w, int h, float radius);
     std::shared_ptr<kx::Sprite> Disc(int size);

@@ -19,6 +19,16 @@ float SpriteArt::RoundedDistance(float px, float py, float w, float h, float r) 
 }
 
 std::shared_ptr<kx::Sprite> SpriteArt::WarningMarker() {
+    static const std::shared_ptr<kx::Sprite> sprite = MakeWarningMarker();
+    return sprite;
+}
+
+std::shared_ptr<kx::Sprite> SpriteArt::WarningEdge() {
+    static const std::shared_ptr<kx::Sprite> sprite = MakeWarningEdge();
+    return sprite;
+}
+
+std::shared_ptr<kx::Sprite> SpriteArt::MakeWarningMarker() {
     constexpr int s = 128;
     auto tex = std::make_shared<kx::Texture>(s, s);
     const Color ink{0x23 / 255.0f, 0x23 / 255.0f, 0x4F / 255.0f, 1.0f};
@@ -35,7 +45,7 @@ std::shared_ptr<kx::Sprite> SpriteArt::WarningMarker() {
     return kx::Sprite::Create(tex, 200);
 }
 
-std::shared_ptr<kx::Sprite> SpriteArt::WarningEdge() {
+std::shared_ptr<kx::Sprite> SpriteArt::MakeWarningEdge() {
     constexpr int w = 4, h = 32;
     auto tex = std::make_shared<kx::Texture>(w, h);
     for (int y = 0; y < h; ++y)

@@ -22,8 +22,13 @@ public:
     static std::shared_ptr<kx::Sprite> WarningMarker();
     // A bar hanging down from its top edge, fading out downwards: the line on the top edge of the view.
     static std::shared_ptr<kx::Sprite> WarningEdge();
+    // (Both are made once per process and shared.)
     static constexpr kx::Color kWarningFrom{1.0f, 138.0f / 255.0f, 61.0f / 255.0f, 0.0f};
     static constexpr kx::Color kWarningTo{1.0f, 59.0f / 255.0f, 48.0f / 255.0f, 1.0f};
+
+private:
+    static std::shared_ptr<kx::Sprite> MakeWarningMarker();
+    static std::shared_ptr<kx::Sprite> MakeWarningEdge();
 };
 
 }  // namespace kestrix
