@@ -133,14 +133,18 @@ void SoundBank::Build(bool themesInBackground) {
     for (unsigned k = 0; k < helpers; ++k) pool.emplace_back(work);
     work();
     for (std::thread& t : pool) t.join();
-    for (const auto& [index, kind] : themes) {
-        auto clip = clips_[index];
-        workers_.emplace_back([clip, kind = kind] {
+    // One worker makes the themes one after the other: each needs tens of megabytes of scratch,
+    // and two at once would double the game's peak memory for a few hundred milliseconds saved.
+    if (themes.empty()) return;
+    std::vector<std::pair<std::shared_ptr<kx::AudioClip>, Themes::Kind>> jobs;
+    for (const auto& [index, kind] : themes) jobs.emplace_back(clips_[index], kind);
+    workers_.emplace_back([jobs = std::move(jobs)] {
+        for (const auto& [clip, kind] : jobs) {
             kx::dsp::SampleBuffer loop = Themes::Make(kind);
             std::string fillError;
             if (!clip->Fill(loop.TakeSamples(), fillError)) kx::Logger::Error("sound: " + fillError);
-        });
-    }
+        }
+    });
 }
 
 std::shared_ptr<kx::AudioClip> SoundBank::Get(std::string_view name) const {
