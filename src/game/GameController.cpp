@@ -173,6 +173,18 @@ void GameController::CheckGun() {
     if (y > wallsMax - static_cast<float>(maxHeight)) AddOneWall();
     if (y > wallsMin + static_cast<float>(minHeight)) RemoveOneWall();
     LimitSpeed();
+    CheckStranded();
+}
+
+// A gun with an empty magazine that has come to rest on a beam can never move again: after a
+// while that counts as a fall, so the player gets the continue screen instead of a frozen run.
+void GameController::CheckStranded() {
+    const kx::Rigidbody& rb = *mGun->rb;
+    const bool resting =
+        !rb.isKinematic() && glm::length(rb.velocity()) < kRestSpeed && std::abs(rb.angularVelocity().z) < kRestTurn;
+    const bool empty = bullets <= 0 && !unlimitBullets;
+    strandedTime_ = gState == GameState::Playing && empty && resting ? strandedTime_ + kx::Time::deltaTime() : 0.0f;
+    if (strandedTime_ > kStrandedSeconds) GameOver();
 }
 
 void GameController::LimitSpeed() {

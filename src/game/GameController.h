@@ -64,12 +64,15 @@ public:
     enum class GameType { Undefind = 0, Maps = 1, Random = 2 };
 
     static constexpr int kFrameRate = 60;
-    static constexpr float kJumperGuard = 0.1f;     // seconds of run time between two bounces
-    static constexpr float kJumperImpulse = 20.0f;  // along the pad's up direction
-    static constexpr float kSideSpeed = 2.0f;       // units/s; faster sideways motion is bled
-    static constexpr float kSideBleed = 0.4f;       // per physics step
-    static constexpr float kRiseBleed = 2.0f;       // per physics step, above shootForce
-    static constexpr int kHidePips = 100;           // BulletsCountChanged value that hides the pips
+    static constexpr float kJumperGuard = 0.1f;      // seconds of run time between two bounces
+    static constexpr float kJumperImpulse = 20.0f;   // along the pad's up direction
+    static constexpr float kSideSpeed = 2.0f;        // units/s; faster sideways motion is bled
+    static constexpr float kSideBleed = 0.4f;        // per physics step
+    static constexpr float kRiseBleed = 2.0f;        // per physics step, above shootForce
+    static constexpr int kHidePips = 100;            // BulletsCountChanged value that hides the pips
+    static constexpr float kStrandedSeconds = 2.0f;  // at rest with no bullets this long ends the run
+    static constexpr float kRestSpeed = 0.05f;       // units/s
+    static constexpr float kRestTurn = 3.0f;         // degrees/s
 
     // The controller of the current run (the first one made); null between runs.
     static GameController* instance();
@@ -194,6 +197,8 @@ public:
     void MakeCoinFX(kx::Vector3 pos);
     void MakeStarFX(kx::Vector3 pos);
     void AddBullets(kx::GameObject& bullet);
+    // The HUD's "left/magazine" label, for shots, refills and revives.
+    void UpdateBulletsLabel();
     void PrepareForStone();
 
     // --- Course (CourseStreaming.cpp).
@@ -230,6 +235,7 @@ private:
     void UpdCopies();
     void CheckGun();
     void LimitSpeed();
+    void CheckStranded();
 
     Gun* MakeGunCopy();
     kx::Routine StoneThrower();
@@ -265,6 +271,7 @@ private:
 
     std::vector<std::unique_ptr<Section>> sectionRecords_;  // every parsed section, owned for the run
     bool leaving_ = false;                                  // the way back to the menu has begun
+    float strandedTime_ = 0;                                // seconds at rest with an empty magazine
     kx::ListenerId closedListener_ = 0;
     kx::ListenerId reviveListener_ = 0;
     // Stones fall for a few seconds, one every five or more: two made at set-up always suffice.

@@ -125,6 +125,7 @@ void GameController::Revive(bool forCoins) {
     mGunTR->SetEulerAngles(kStartEuler);
     maxCameraPosY = cameraPosY;  // the camera stays where it stopped, so the gun hangs mid-view
     bullets = mGun->bulletsMax;
+    UpdateBulletsLabel();
     StartRoutine(Settle());
 }
 

@@ -112,11 +112,7 @@ void GameController::AfterShoot(kx::Vector3 vec) {
     // The sound of the gun in hand (the tutorial's gun may not be the one chosen in the menu).
     if (ac) ac->PlayShoot(static_cast<int>(gunType) - 1);
     bullets -= 1;
-    if (gUI) {
-        char text[24];
-        std::snprintf(text, sizeof text, "%d/%d", bullets, mGun->bulletsMax);
-        gUI->UpdateBulletsLabel(text);
-    }
+    UpdateBulletsLabel();
     mGun->Shoot();
     if (gunBullets) gunBullets->BulletsCountChanged(bullets);
     ShakeCamera(vec);
@@ -144,6 +140,13 @@ void GameController::MakeShell(kx::Vector3 pos) {
     kx::Tween::LocalPath(t, std::span<const kx::Vector3>(shellPath.data() + 1, 2), kShellSeconds,
                          kShellPathSubdivisions)
         .OnComplete([shell] { shell->SetActive(false); });
+}
+
+void GameController::UpdateBulletsLabel() {
+    if (!gUI) return;
+    char text[24];
+    std::snprintf(text, sizeof text, "%d/%d", bullets, mGun->bulletsMax);
+    gUI->UpdateBulletsLabel(text);
 }
 
 void GameController::RestartBurst(kx::GameObject& fx, kx::Vector3 pos) {
@@ -174,6 +177,7 @@ void GameController::AddBullets(kx::GameObject& bullet) {
     if (gState == GameState::GameOver || !bullet.activeSelf()) return;
     bullet.SetActive(false);
     bullets = bullets < mGun->bulletsMax ? mGun->bulletsMax : bullets + 1;
+    UpdateBulletsLabel();  // the player sees the refill at once, not at the next shot
     if (gunBullets) gunBullets->BulletsCountChanged(bullets);
     mGun->ResetColors();
     if (ac) ac->PlayPickUPBullets();

@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Text.h"
 #include "game/Bullet.h"
 #include "game/Coin.h"
 #include "game/Jumper.h"
@@ -13,6 +14,7 @@
 #include "level/LevelGenerator.h"
 #include "level/Section.h"
 #include "screens/ContinueController.h"
+#include "screens/UIGameController.h"
 
 namespace {
 
@@ -180,6 +182,19 @@ TEST_F(RunTest, TheEmptyClickSpendsNothingAndReleasesAHangingGun) {
     EXPECT_NEAR(gc.cameraMainTR->localPosition().y, -0.2f, kEps);  // the jolt of (0, 1) x 0.2, downward
 }
 
+TEST_F(RunTest, AGunStrandedWithAnEmptyMagazineEndsTheRunAfterTwoSeconds) {
+    GameController& gc = StartRun();
+    for (const int left : {1, 0}) {
+        FreeGun(gc, {0, 0, 0});
+        gc.mGunTR->SetPosition({0.0f, gc.cameraPosY, 0.0f});
+        gc.bullets = left;
+        Steps(95);  // 1.9 s at rest
+        EXPECT_NE(gc.gState, GameController::GameState::GameOver) << left;
+        Steps(10);
+        EXPECT_EQ(gc.gState == GameController::GameState::GameOver, left == 0) << left;
+    }
+}
+
 TEST_F(RunTest, AmmunitionPickUpsRefillOrAddOne) {
     GameController& gc = StartRun();
     gc.mGun->bulletsMax = 12;
@@ -189,6 +204,7 @@ TEST_F(RunTest, AmmunitionPickUpsRefillOrAddOne) {
         crate.SetActive(true);
         gc.AddBullets(crate);
         EXPECT_EQ(gc.bullets, after) << before;
+        EXPECT_EQ(gc.gUI->bulletsLabel->text(), std::to_string(after) + "/12");
         EXPECT_FALSE(crate.activeSelf());
     }
 }
@@ -255,6 +271,7 @@ TEST_F(RunTest, AFallOpensTheContinueScreenAndARevivePutsTheGunBackMidView) {
     EXPECT_EQ(dm->curCoins(), 70);
     EXPECT_TRUE(gc.mGun->gameObject().activeSelf());
     EXPECT_EQ(gc.bullets, gc.mGun->bulletsMax);
+    EXPECT_EQ(gc.gUI->bulletsLabel->text(), std::to_string(gc.bullets) + "/" + std::to_string(gc.bullets));
     Frames(3);
     EXPECT_TRUE(gc.mGun->rb->isKinematic());
     EXPECT_NEAR(gc.mGunTR->position().y, gc.cameraPosY, 0.05f);
