@@ -319,14 +319,12 @@ void StartCanvasController::OpenComplete() {
         kx::Transform& st = star->transform();
         const int n = static_cast<int>(i) + 1;
         // Each earned star lights up in turn with its own cue.
-        kx::Tween::Scale(st, 1.0f, 0.01f)
-            .SetDelay(1.0f + 0.2f * static_cast<float>(i))
-            .OnComplete([this, star, n] {
-                star->SetColor(completeStarColor);
-                star->transform().SetLocalScale({1.3f, 1.3f, 1});
-                kx::Tween::Scale(star->transform(), 1.0f, 0.5f).SetEase(kx::Ease::OutBack);
-                if (_ac != nullptr) _ac->PlayPickUPStar(n);
-            });
+        kx::Tween::Scale(st, 1.0f, 0.01f).SetDelay(1.0f + 0.2f * static_cast<float>(i)).OnComplete([this, star, n] {
+            star->SetColor(completeStarColor);
+            star->transform().SetLocalScale({1.3f, 1.3f, 1});
+            kx::Tween::Scale(star->transform(), 1.0f, 0.5f).SetEase(kx::Ease::OutBack);
+            if (_ac != nullptr) _ac->PlayPickUPStar(n);
+        });
     }
 }
 
@@ -386,7 +384,8 @@ void StartCanvasController::FreeBoxVideoPressed() {
 void StartCanvasController::OpenFreeBox(bool watched) {
     // Coins from the amount table; stored before the claim shows them.
     const std::vector<int> amounts = RSettings::GetIntArray("FreeGiftAmmount");
-    const int amount = amounts.empty() ? 50 : amounts[static_cast<size_t>(rng.Range(0, static_cast<int>(amounts.size())))];
+    const int amount =
+        amounts.empty() ? 50 : amounts[static_cast<size_t>(rng.Range(0, static_cast<int>(amounts.size())))];
     _dm->SetCurCoins(_dm->curCoins() + amount);
     _dm->SetFreeChestCount(_dm->freeChestCount() + 1);
     if (!watched || _dm->giftFree() > 0) {

@@ -109,8 +109,7 @@ void StartCanvasController::Start() {
     if (_dm->toHomeFromGame && _dm->gameWin && !chestOnScreen) OpenComplete();
     Variables();
     HideUIOnStart();
-    if (playBtnText != nullptr)
-        playBtnText->SetText(_dm->gameWin || !_dm->firstTutorCompleted() ? "PLAY" : "REPLAY");
+    if (playBtnText != nullptr) playBtnText->SetText(_dm->gameWin || !_dm->firstTutorCompleted() ? "PLAY" : "REPLAY");
     _dm->firstSession = false;
     if (glitchImage != nullptr) {
         glitchImage->transform().SetLocalScale({0.6f, 0.6f, 1});

@@ -42,8 +42,8 @@ struct Guns;
 
 class StartCanvasController : public kx::Component {
 public:
-    static constexpr float kRoutineWait = 1.0f;      // StartRoutine's first wait
-    static constexpr float kCountSeconds = 1.0f;     // a count-up's length
+    static constexpr float kRoutineWait = 1.0f;   // StartRoutine's first wait
+    static constexpr float kCountSeconds = 1.0f;  // a count-up's length
     static constexpr int kMaxFlyingCoins = 10;
 
     static StartCanvasController* instance() { return instance_; }
@@ -123,7 +123,7 @@ public:
     float timeToGift = 0;
     int timeToGiftInt = -1;
     bool completeOnScreen = false;
-    bool reviewShown = false;   // our review panel was opened this visit
+    bool reviewShown = false;  // our review panel was opened this visit
     int coinsInFlight = 0;
     int starsInFlight = 0;
     kx::Rng rng;  // flight offsets; tests may seed it
