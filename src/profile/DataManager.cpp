@@ -225,6 +225,8 @@ void DataManager::UpdateBestScore(int /*score*/) {}
 
 void DataManager::MakeReview() { browser().OpenUrl(RSettings::GetString("RateUsUrlA")); }
 
+void DataManager::OpenUrl(const std::string& url) { browser().OpenUrl(url); }
+
 bool DataManager::MakeNativeReview() { return false; }
 
 bool DataManager::IsInternetAvailable() { return reachability().IsInternetReachable(); }

@@ -168,6 +168,8 @@ public:
     void UpdateBestScore(int score);
     // Opens the remote setting "RateUsUrlA" in the browser.
     void MakeReview();
+    // Opens `url` in the system browser (the terms line and its pages).
+    void OpenUrl(const std::string& url);
     // False: this platform shows no review prompt of its own.
     bool MakeNativeReview();
     bool IsInternetAvailable();

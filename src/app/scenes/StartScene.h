@@ -1,6 +1,5 @@
 #pragma once
-// Build index 1, the menu: the level, the last run's result and a PLAY button that loads "Game"
-// under the cover. The rest of the menu is still to come.
+// Build index 1, the menu between runs (StartCanvasController and its panels), built in code.
 #include <string>
 #include <string_view>
 

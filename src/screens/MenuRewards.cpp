@@ -1,0 +1,397 @@
+// The reward side of the menu: free box timer, star box progress, level rewards, daily bonus,
+// box hand-overs and the flights.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ads/AdsManager.h"
+#include "audio/AudioController.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiTween.h"
+#include "profile/DataManager.h"
+#include "profile/DefaultSettings.h"
+#include "profile/RSettings.h"
+#include "profile/TimeManager.h"
+#include "screens/StartCanvasController.h"
+
+namespace {
+
+void Show(kx::GameObject* go, bool on) {
+    if (go != nullptr) go->SetActive(on);
+}
+
+const std::string kFreeKey(DefaultSettings::KEY_NONGAME_LOOTBOX_FREE_TIME);
+
+// Bumps a target that just received something.
+void Bump(kx::Transform& t) {
+    kx::Tween::Kill(t);
+    t.SetLocalScale({1.1f, 1.1f, 1});
+    kx::Tween::Scale(t, 1.0f, 0.2f);
+}
+
+}  // namespace
+
+void StartCanvasController::Variables() {
+    if (levelNumText != nullptr) levelNumText->SetText(LevelText());
+    if (CV::TimeManager* tm = TimeService(); tm != nullptr && tm->IsReady()) {
+        if (tm->HasKey(kFreeKey)) {
+            timeToGift = static_cast<float>(tm->FireTimeWithTimeInterval(DefaultSettings::giftFreeTime, kFreeKey));
+            if (timeToGift <= 0) {
+                timeToGift = 0;
+                GiftReady();
+            } else {
+                UpdateGift();
+            }
+        } else {
+            RunNewFreeLootBox();
+        }
+    } else {
+        UpdateGift();
+    }
+    UpdateChestStars();
+}
+
+void StartCanvasController::RunNewFreeLootBox() {
+    if (_dm != nullptr && _dm->giftFree() <= 0) {
+        timeToGift = static_cast<float>(DefaultSettings::giftFreeTime);
+        timeToGiftInt = -1;
+        if (CV::TimeManager* tm = TimeService()) tm->ResetTimeStampForKey(kFreeKey, 0);
+    }
+    UpdateGift();
+}
+
+void StartCanvasController::GiftReady() {
+    if (_dm != nullptr) _dm->SetGiftFree(1);
+    UpdateGift();
+    if (freeChestReady) freeChestReady();
+}
+
+void StartCanvasController::UpdateGift() {
+    const bool ready = _dm != nullptr && _dm->giftFree() > 0;
+    if (giftTimeText != nullptr && (ready || timeToGift <= 0)) giftTimeText->SetText(ready ? "READY" : "0h 0min");
+    for (kx::GameObject* go : freeChestGlowsGO) Show(go, ready);
+}
+
+std::string StartCanvasController::GiftTimerText(int t) {
+    t = std::max(t, 0);
+    const int h = t / 3600, m = (t % 3600) / 60, sec = t % 60;
+    if (t >= 3600) return std::to_string(h) + "h " + std::to_string(m) + "min";
+    return std::to_string(m) + "m " + std::to_string(sec) + "sec";
+}
+
+void StartCanvasController::UpdateGiftTimer(int t) {
+    const std::string text = GiftTimerText(t);
+    if (giftTimeText != nullptr) giftTimeText->SetText(text);
+    if (freeChestTimeText) freeChestTimeText(text);
+}
+
+void StartCanvasController::UpdateChestStars() {
+    if (_dm == nullptr) return;
+    const int n = _dm->curChestStars();
+    const int slots = static_cast<int>(starChestStars.size());
+    const bool ready = slots > 0 && n >= slots;
+    if (starChestReadyText != nullptr) starChestReadyText->SetText(ready ? "READY" : "");
+    for (int i = 0; i < slots; ++i) {
+        if (starChestStars[i] == nullptr) continue;
+        starChestStars[i]->SetColor(ready ? kx::Color(0, 0, 0, 0) : (i < n ? starReadyColor : starWaitColor));
+    }
+    for (kx::GameObject* go : starChestGlowsGO) Show(go, ready);
+}
+
+kx::Routine StartCanvasController::TextLabelUpdate(kx::Text* label, int from, int to, float delay) {
+    if (delay > 0) co_await kx::WaitForSeconds(delay);
+    float t = 0;
+    while (true) {
+        t += kx::Time::deltaTime();
+        const float p = std::clamp(t / kCountSeconds, 0.0f, 1.0f);
+        const float s = 3 * p * p - 2 * p * p * p;
+        const int v = p >= 1 ? to : static_cast<int>(static_cast<float>(to) * s + static_cast<float>(from) * (1 - s));
+        if (label != nullptr) {
+            char buf[16];
+            const int len = std::snprintf(buf, sizeof buf, "%d", v);
+            label->SetText(std::string_view(buf, static_cast<size_t>(std::max(len, 0))));
+        }
+        if (t >= kCountSeconds) break;
+        co_await kx::NextFrame();
+    }
+}
+
+void StartCanvasController::GetCoinsFromGame() {
+    if (_dm == nullptr) return;
+    const int add = _dm->levelCoins();
+    const int before = _dm->curCoins();
+    // Balance and the level's coins are stored together before anything moves.
+    _dm->SetCurCoins(before + add);
+    _dm->SetLevelCoins(0);
+    kx::Component::StartRoutine(TextLabelUpdate(coinsAddText, before, before + add, 1.0f));
+    MakeCoins(playPos, std::min(add, kMaxFlyingCoins));
+}
+
+void StartCanvasController::MakeStars() {
+    if (_dm == nullptr) return;
+    int pending = _dm->levelStars();
+    const int pool = static_cast<int>(starPool.size());
+    if (pending > pool) {
+        // More stars than flying pictures: the surplus lands at once.
+        const int surplus = pending - pool;
+        _dm->SetCurChestStars(_dm->curChestStars() + surplus);
+        _dm->SetLevelStars(pending - surplus);
+        pending = pool;
+        UpdateChestStars();
+        if (starChestUpdate) starChestUpdate();
+    }
+    kx::Vector2 offset{0, 0};
+    for (int i = 0; i < pending; ++i) {
+        offset.x += rng.Range(-50.0f, 50.0f);
+        offset.y += rng.Range(25.0f, 50.0f);
+        FlyStar(i, offset);
+    }
+}
+
+void StartCanvasController::FlyStar(int i, kx::Vector2 offset) {
+    kx::RectTransform* star = starPool[i];
+    if (star == nullptr) return;
+    star->gameObject().SetActive(true);
+    star->SetAnchoredPosition(playPos);
+    star->transform().SetLocalScale({0, 0, 1});
+    ++starsInFlight;
+    const float delay = 0.2f * static_cast<float>(i);
+    kx::Tween::Scale(star->transform(), 1.0f, 0.3f).SetDelay(delay);
+    kx::UiTween::AnchorPos(*star, playPos + offset, 1.0f)
+        .SetEase(kx::Ease::OutSine)
+        .SetDelay(delay)
+        .OnComplete([this, star] {
+            kx::UiTween::AnchorPos(*star, starBoxPos, 0.5f).SetEase(kx::Ease::InSine).OnComplete([this, star] {
+                star->gameObject().SetActive(false);
+                --starsInFlight;
+                if (chestStarBtn != nullptr) Bump(chestStarBtn->transform());
+                if (_ac != nullptr) _ac->PlayStarDrop();
+                if (_dm != nullptr) {
+                    _dm->SetCurChestStars(_dm->curChestStars() + 1);
+                    _dm->SetLevelStars(std::max(_dm->levelStars() - 1, 0));
+                }
+                UpdateChestStars();
+                if (starChestUpdate) starChestUpdate();
+            });
+        });
+}
+
+void StartCanvasController::MakeCoins(kx::Vector2 pos, int count) {
+    if (count <= 0) return;
+    kx::Vector2 offset{0, 0};
+    int made = 0;
+    for (kx::RectTransform* coin : coinPool) {
+        if (made >= count) break;
+        if (coin == nullptr || coin->gameObject().activeSelf()) continue;  // still flying
+        offset.x += rng.Range(-80.0f, 80.0f);
+        offset.y += rng.Range(-80.0f, 80.0f);
+        coin->gameObject().SetActive(true);
+        coin->SetAnchoredPosition(pos);
+        coin->transform().SetLocalScale({1, 1, 1});
+        kx::UiTween::AnchorPos(*coin, pos + offset, 0.5f).SetEase(kx::Ease::OutSine);
+        ++coinsInFlight;
+        kx::UiTween::AnchorPos(*coin, coinIconPos, 0.5f)
+            .SetEase(kx::Ease::InSine)
+            .SetDelay(0.8f + 0.1f * static_cast<float>(made))
+            .OnComplete([this, coin] {
+                coin->gameObject().SetActive(false);
+                --coinsInFlight;
+                if (coinAddIcon != nullptr) Bump(coinAddIcon->transform());
+                if (_ac != nullptr) _ac->PlayPickUPCoin();
+            });
+        ++made;
+    }
+}
+
+void StartCanvasController::DailyBonusChecked() {
+    if (_dm != nullptr && _dm->dailyBonusCoins() > 0) OpenDailyBonus();
+}
+
+void StartCanvasController::OpenDailyBonus() {
+    if (_dm == nullptr) return;
+    const int a = _dm->dailyBonusCoins();
+    if (a <= 0) return;
+    if (dailyBonusCoinsText != nullptr) dailyBonusCoinsText->SetText("+" + std::to_string(a));
+    _dm->SetCurCoins(_dm->curCoins() + a);
+    _dm->SetDailyBonusCoins(0);
+    dailyBonusShown_ += a;
+    Show(reviewNode, false);  // the bonus has the floor; the review can wait for a later visit
+    if (dailyBonusNode != nullptr) {
+        dailyBonusNode->SetActive(true);
+        dailyBonusNode->transform().SetLocalScale({0.6f, 0.6f, 1});
+        kx::Tween::Scale(dailyBonusNode->transform(), 1.0f, 0.35f).SetEase(kx::Ease::OutBack);
+    }
+    if (_ac != nullptr) _ac->PlayPopUpUp();
+}
+
+void StartCanvasController::ClaimDailyBonus() {
+    if (_dm == nullptr || dailyBonusShown_ <= 0) {
+        Show(dailyBonusNode, false);
+        return;
+    }
+    const int a = dailyBonusShown_;
+    dailyBonusShown_ = 0;
+    const int now = _dm->curCoins();
+    kx::Component::StartRoutine(TextLabelUpdate(coinsAddText, now - a, now, 1.0f));
+    MakeCoins(dailyBonusPos, kMaxFlyingCoins);
+    Show(dailyBonusNode, false);
+    if (_ac != nullptr) _ac->PlayButton();
+}
+
+void StartCanvasController::GetCoinsFromGift(int ammount, kx::Vector2 from) {
+    if (_dm == nullptr) return;
+    const int now = _dm->curCoins();
+    kx::Component::StartRoutine(TextLabelUpdate(coinsAddText, now - ammount, now, 1.0f));
+    MakeCoins(from, kMaxFlyingCoins);
+}
+
+kx::Routine StartCanvasController::AskUserNotif() {
+    co_await kx::WaitForSeconds(1.0f);
+    if (_dm != nullptr) _dm->SetNotifyMute(false);
+}
+
+void StartCanvasController::GetGift(kx::Vector2 from, bool coins, int ammount) {
+    if (coins) GetCoinsFromGift(ammount, from);
+    if (_dm != nullptr && _dm->notifyMute()) kx::Component::StartRoutine(AskUserNotif());
+    Show(chestFreeNode, false);
+    chestOnScreen = false;
+    if (_dm != nullptr) _dm->popupOpened = false;
+    if (_dm != nullptr && _dm->firstLootbox()) {
+        SwitchGuns();
+        _dm->SetFirstLootbox(false);
+    }
+}
+
+void StartCanvasController::GetStarsGift(kx::Vector2 from, bool coins, int ammount) {
+    if (coins) GetCoinsFromGift(ammount, from);
+    if (_dm != nullptr && _dm->notifyMute()) kx::Component::StartRoutine(AskUserNotif());
+    Show(chestStarNode, false);
+    if (_dm != nullptr) _dm->popupOpened = false;
+}
+
+void StartCanvasController::OpenFreeGiftAsAds() {
+    if (chestFreeNode != nullptr) chestFreeNode->SetActive(true);
+    if (_dm != nullptr) {
+        _dm->screenState = DataManager::ScreenState::Menu;
+        _dm->popupOpened = true;
+    }
+    if (openFreeAsAd) openFreeAsAd();
+}
+
+void StartCanvasController::ChestClosed() {
+    chestOnScreen = false;
+    Show(chestFreeNode, false);
+    if (_dm != nullptr) _dm->popupOpened = false;
+}
+
+void StartCanvasController::SkinBought(int cost) {
+    if (_ac != nullptr) _ac->PlayBuyBtn();
+    if (_dm == nullptr) return;
+    const int now = _dm->curCoins();
+    kx::Component::StartRoutine(TextLabelUpdate(coinsAddText, now + cost, now, 0.0f));
+}
+
+void StartCanvasController::OpenComplete() {
+    if (completeNode == nullptr || _dm == nullptr) return;
+    completeOnScreen = true;
+    _dm->popupOpened = true;
+    if (completeLevelText != nullptr) completeLevelText->SetText("LEVEL " + std::to_string(_dm->curLevel()));
+    if (completeCoinsText != nullptr) completeCoinsText->SetText("+" + std::to_string(_dm->levelCoins()));
+    completeNode->SetActive(true);
+    kx::Transform& t = completeNode->transform();
+    t.SetLocalScale({0.5f, 0.5f, 1});
+    kx::Tween::Scale(t, 1.0f, 0.5f).SetEase(kx::Ease::OutBack).SetDelay(0.3f);
+    const int earned = _dm->levelStars();
+    for (size_t i = 0; i < completeStars.size(); ++i) {
+        kx::Image* star = completeStars[i];
+        if (star == nullptr) continue;
+        star->SetColor(kx::Color(0.2f, 0.2f, 0.35f, 0.25f));
+        if (static_cast<int>(i) >= earned) continue;
+        kx::Transform& st = star->transform();
+        const int n = static_cast<int>(i) + 1;
+        // Each earned star lights up in turn with its own cue.
+        kx::Tween::Scale(st, 1.0f, 0.01f).SetDelay(1.0f + 0.2f * static_cast<float>(i)).OnComplete([this, star, n] {
+            star->SetColor(completeStarColor);
+            star->transform().SetLocalScale({1.3f, 1.3f, 1});
+            kx::Tween::Scale(star->transform(), 1.0f, 0.5f).SetEase(kx::Ease::OutBack);
+            if (_ac != nullptr) _ac->PlayPickUPStar(n);
+        });
+    }
+}
+
+void StartCanvasController::CreditLevelNow() {
+    // A run started from the panel skips the flights, so the level's rewards land here, once.
+    if (_dm == nullptr) return;
+    const int coins = _dm->levelCoins(), stars = _dm->levelStars();
+    if (coins > 0) {
+        _dm->SetCurCoins(_dm->curCoins() + coins);
+        _dm->SetLevelCoins(0);
+    }
+    if (stars > 0) {
+        _dm->SetCurChestStars(_dm->curChestStars() + stars);
+        _dm->SetLevelStars(0);
+    }
+    if (coinsAddText != nullptr) coinsAddText->SetText(std::to_string(_dm->curCoins()));
+    UpdateChestStars();
+}
+
+void StartCanvasController::CompleteHome() {
+    if (!completeOnScreen) return;
+    completeOnScreen = false;
+    Show(completeNode, false);
+    if (_dm != nullptr) _dm->popupOpened = false;
+    if (_ac != nullptr) _ac->PlayPopUpDown();
+}
+
+void StartCanvasController::CompleteNext() {
+    if (!completeOnScreen || playing_) return;
+    CreditLevelNow();
+    PlayPressed();
+}
+
+void StartCanvasController::CompleteRestart() {
+    if (!completeOnScreen || playing_) return;
+    CreditLevelNow();
+    // The level just finished, once more.
+    if (_dm != nullptr && _dm->curLevel() > 0) _dm->SetCurLevel(_dm->curLevel() - 1);
+    PlayPressed();
+}
+
+void StartCanvasController::FreeBoxVideoPressed() {
+    if (_dm == nullptr) return;
+    if (_dm->giftFree() > 0) {
+        OpenFreeBox(false);
+        return;
+    }
+    CV::AdsManager* ad = Ads();
+    if (ad == nullptr || !_dm->IsInternetAvailable()) return;
+    std::weak_ptr<StartCanvasController*> self = self_;
+    ad->ShowRewardedVideo([self](bool granted) {
+        auto alive = self.lock();
+        if (alive && granted) (*alive)->OpenFreeBox(true);
+    });
+}
+
+void StartCanvasController::OpenFreeBox(bool watched) {
+    // Coins from the amount table; stored before the claim shows them.
+    const std::vector<int> amounts = RSettings::GetIntArray("FreeGiftAmmount");
+    const int amount =
+        amounts.empty() ? 50 : amounts[static_cast<size_t>(rng.Range(0, static_cast<int>(amounts.size())))];
+    _dm->SetCurCoins(_dm->curCoins() + amount);
+    _dm->SetFreeChestCount(_dm->freeChestCount() + 1);
+    if (!watched || _dm->giftFree() > 0) {
+        _dm->SetGiftFree(0);
+        RunNewFreeLootBox();
+    }
+    if (_ac != nullptr) _ac->PlayChestOpen();
+    GetGift(dailyBonusPos, true, amount);
+}
