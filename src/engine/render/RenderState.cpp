@@ -41,19 +41,19 @@ bool NeedsPassUniforms(const Shader& s, std::uint64_t pass) {
 
 void ApplyBlend(BlendMode mode) {
     if (mode == BlendMode::Opaque) {
-        glDisable(GL_BLEND);
+        GraphicsDevice::SetEnabled(GL_BLEND, false);
         return;
     }
-    glEnable(GL_BLEND);
+    GraphicsDevice::SetEnabled(GL_BLEND, true);
     switch (mode) {
         case BlendMode::Alpha:
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            GraphicsDevice::SetBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             break;
         case BlendMode::Additive:
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            GraphicsDevice::SetBlendFunc(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
             break;
         case BlendMode::Multiply:
-            glBlendFuncSeparate(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+            GraphicsDevice::SetBlendFunc(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
             break;
         case BlendMode::Opaque:
             break;
@@ -67,7 +67,7 @@ RenderState::Pass RenderState::pass_;
 void RenderState::BeginPass(const Pass& pass) {
     pass_ = pass;
     ++passSerial_;
-    glFrontFace(GL_CCW);
+    GraphicsDevice::SetFrontFace(GL_CCW);
     frontFaceCw_ = false;
     boundMaterial_ = nullptr;
     boundShader_ = nullptr;
@@ -162,15 +162,9 @@ bool RenderState::Bind(const Material& m, Texture* mainTexture) {
         }
     }
     ApplyBlend(m.blendMode);
-    if (m.depthTest)
-        glEnable(GL_DEPTH_TEST);
-    else
-        glDisable(GL_DEPTH_TEST);
-    glDepthMask(m.depthWrite ? GL_TRUE : GL_FALSE);
-    if (m.cullMode == CullMode::Back)
-        glEnable(GL_CULL_FACE);
-    else
-        glDisable(GL_CULL_FACE);
+    GraphicsDevice::SetEnabled(GL_DEPTH_TEST, m.depthTest);
+    GraphicsDevice::SetDepthMask(m.depthWrite);
+    GraphicsDevice::SetEnabled(GL_CULL_FACE, m.cullMode == CullMode::Back);
     return true;
 }
 
@@ -187,7 +181,7 @@ void RenderState::SetModel(const Matrix4& model) {
     // A mirroring model turns the winding around.
     const bool cw = det < 0;
     if (cw != frontFaceCw_) {
-        glFrontFace(cw ? GL_CW : GL_CCW);
+        GraphicsDevice::SetFrontFace(cw ? GL_CW : GL_CCW);
         frontFaceCw_ = cw;
     }
 }

@@ -92,8 +92,8 @@ void RenderSystem::Render() {
     // The whole drawable goes black first: that is the colour of the letterbox bars.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, Screen::drawableWidth(), Screen::drawableHeight());
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
+    GraphicsDevice::SetEnabled(GL_SCISSOR_TEST, false);
+    GraphicsDevice::SetDepthMask(true);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
@@ -112,13 +112,13 @@ void RenderSystem::Render() {
                   [](const ScreenOverlay* a, const ScreenOverlay* b) { return a->overlayOrder < b->overlayOrder; });
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(v.x, v.y, v.width, v.height);
-        glDepthMask(GL_TRUE);
+        GraphicsDevice::SetDepthMask(true);
         glClear(GL_DEPTH_BUFFER_BIT);
         batch_.Begin(SpriteBatch::PixelProjection(static_cast<float>(v.width), static_cast<float>(v.height)), v);
         for (ScreenOverlay* o : overlays_) o->DrawOverlay(batch_, v.width, v.height);
         batch_.End();
     }
-    glBindVertexArray(0);
+    GraphicsDevice::BindVertexArray(0);
     lastFrame_ = GraphicsDevice::stats();
 }
 
@@ -131,9 +131,9 @@ bool RenderSystem::RenderCamera(Camera& camera) {
     glBindFramebuffer(GL_FRAMEBUFFER, target ? target->glFramebuffer() : 0);
     glViewport(x, y, w, h);
     if (camera.clearFlags != CameraClearFlags::Nothing) {
-        glEnable(GL_SCISSOR_TEST);
+        GraphicsDevice::SetEnabled(GL_SCISSOR_TEST, true);
         glScissor(x, y, w, h);
-        glDepthMask(GL_TRUE);
+        GraphicsDevice::SetDepthMask(true);
         GLbitfield bits = GL_DEPTH_BUFFER_BIT;
         if (camera.clearFlags == CameraClearFlags::SolidColor) {
             const Color b = camera.backgroundColor;
@@ -141,7 +141,7 @@ bool RenderSystem::RenderCamera(Camera& camera) {
             bits |= GL_COLOR_BUFFER_BIT;
         }
         glClear(bits);
-        glDisable(GL_SCISSOR_TEST);
+        GraphicsDevice::SetEnabled(GL_SCISSOR_TEST, false);
     }
 
     const Matrix4 view = camera.worldToCameraMatrix();
@@ -179,7 +179,7 @@ bool RenderSystem::RenderCamera(Camera& camera) {
     for (const DrawItem& item : transparent_) DrawTransparent(item, camera);
     batch_.End();
 
-    glBindVertexArray(0);
+    GraphicsDevice::BindVertexArray(0);
     if (target != nullptr) glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return true;
 }

@@ -27,6 +27,7 @@ SpriteBatch::SpriteBatch(int maxQuads) : maxQuads_(std::clamp(maxQuads, 1, 16384
 SpriteBatch::~SpriteBatch() {
     if (GraphicsDevice::Owns(generation_)) {
         glDeleteVertexArrays(1, &vao_);
+        GraphicsDevice::ForgetVertexArray(vao_);
         glDeleteBuffers(1, &vbo_);
         glDeleteBuffers(1, &ebo_);
     }
@@ -43,7 +44,7 @@ Matrix4 SpriteBatch::PixelProjection(float width, float height) {
 
 void SpriteBatch::Prepare() {
     if (vao_ != 0 && generation_ == GraphicsDevice::generation()) {
-        glBindVertexArray(vao_);
+        GraphicsDevice::BindVertexArray(vao_);
         glBindBuffer(GL_ARRAY_BUFFER, vbo_);
         return;
     }
@@ -51,7 +52,7 @@ void SpriteBatch::Prepare() {
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ebo_);
-    glBindVertexArray(vao_);
+    GraphicsDevice::BindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
     std::vector<std::uint32_t> indices(static_cast<size_t>(maxQuads_) * 6);  // once per context
