@@ -20,7 +20,6 @@ struct Cache {
     }
 };
 Cache cache;
-constexpr bool kSkip = false;  // TEMP baseline: issue every call as before
 
 int* FlagOf(unsigned capability) {
     switch (capability) {
@@ -64,7 +63,7 @@ void GraphicsDevice::UseProgram(unsigned program) {
 }
 
 void GraphicsDevice::BindVertexArray(unsigned vao) {
-    if (kSkip && vao == cache.vao) return;
+    if (vao == cache.vao) return;
     glBindVertexArray(vao);
     cache.vao = vao;
     ++stats_.stateChanges;
@@ -72,13 +71,13 @@ void GraphicsDevice::BindVertexArray(unsigned vao) {
 
 void GraphicsDevice::BindTexture(int unit, unsigned name, bool makeActive) {
     const auto u = static_cast<unsigned>(unit);
-    if (kSkip && !makeActive && u < kTextureUnits && cache.textures[u] == name) return;
-    if (!kSkip || u != cache.activeUnit) {
+    if (!makeActive && u < kTextureUnits && cache.textures[u] == name) return;
+    if (u != cache.activeUnit) {
         glActiveTexture(GL_TEXTURE0 + u);
         cache.activeUnit = u;
         ++stats_.stateChanges;
     }
-    if (kSkip && u < kTextureUnits && cache.textures[u] == name) return;
+    if (u < kTextureUnits && cache.textures[u] == name) return;  // the unit was all that was missing
     glBindTexture(GL_TEXTURE_2D, name);
     if (u < kTextureUnits) cache.textures[u] = name;
     ++stats_.stateChanges;
@@ -86,7 +85,7 @@ void GraphicsDevice::BindTexture(int unit, unsigned name, bool makeActive) {
 
 void GraphicsDevice::SetEnabled(unsigned capability, bool on) {
     int* flag = FlagOf(capability);
-    if (kSkip && flag != nullptr && *flag == static_cast<int>(on)) return;
+    if (flag != nullptr && *flag == static_cast<int>(on)) return;
     if (on)
         glEnable(capability);
     else
@@ -96,7 +95,7 @@ void GraphicsDevice::SetEnabled(unsigned capability, bool on) {
 }
 
 void GraphicsDevice::SetDepthMask(bool write) {
-    if (kSkip && cache.depthMask == static_cast<int>(write)) return;
+    if (cache.depthMask == static_cast<int>(write)) return;
     glDepthMask(write ? GL_TRUE : GL_FALSE);
     cache.depthMask = static_cast<int>(write);
     ++stats_.stateChanges;
@@ -104,14 +103,14 @@ void GraphicsDevice::SetDepthMask(bool write) {
 
 void GraphicsDevice::SetBlendFunc(unsigned srcRgb, unsigned dstRgb, unsigned srcAlpha, unsigned dstAlpha) {
     unsigned* f = cache.blendFunc;
-    if (kSkip && f[0] == srcRgb && f[1] == dstRgb && f[2] == srcAlpha && f[3] == dstAlpha) return;
+    if (f[0] == srcRgb && f[1] == dstRgb && f[2] == srcAlpha && f[3] == dstAlpha) return;
     glBlendFuncSeparate(srcRgb, dstRgb, srcAlpha, dstAlpha);
     f[0] = srcRgb, f[1] = dstRgb, f[2] = srcAlpha, f[3] = dstAlpha;
     ++stats_.stateChanges;
 }
 
 void GraphicsDevice::SetFrontFace(unsigned mode) {
-    if (kSkip && mode == cache.frontFace) return;
+    if (mode == cache.frontFace) return;
     glFrontFace(mode);
     cache.frontFace = mode;
     ++stats_.stateChanges;
