@@ -66,7 +66,7 @@ void BM_GameFrame(benchmark::State& state) {
         kx::Engine::Reset();
     }
 }
-BENCHMARK(BM_GameFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_GameFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_StartFrame(benchmark::State& state) {
     Prepare();
@@ -84,7 +84,7 @@ void BM_StartFrame(benchmark::State& state) {
         kx::Engine::Reset();
     }
 }
-BENCHMARK(BM_StartFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_StartFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

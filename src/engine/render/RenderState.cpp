@@ -39,6 +39,12 @@ bool NeedsPassUniforms(const Shader& s, std::uint64_t pass) {
     return true;
 }
 
+// 0 off, 1 linear, 2 exponential, 3 squared exponential: kx_FogParams.x.
+int FogModeOfPass() {
+    if (!(RenderState::pass().fog && RenderSettings::fog)) return 0;
+    return RenderSettings::fogMode == FogMode::Linear ? 1 : RenderSettings::fogMode == FogMode::Exponential ? 2 : 3;
+}
+
 void ApplyBlend(BlendMode mode) {
     if (mode == BlendMode::Opaque) {
         GraphicsDevice::SetEnabled(GL_BLEND, false);
@@ -82,13 +88,21 @@ void RenderState::Invalidate() {
     GraphicsDevice::ForgetState();
 }
 
-Shader* RenderState::ProgramOf(const Material& m) {
+Shader* RenderState::ProgramOf(const Material& m, const Texture* mainTexture) {
     if (m.shaderKind() == ShaderKind::Custom) return m.customShader().get();
-    return &BuiltinShaders::Get(m.shaderKind());
+    bool untextured = false;
+    if (m.shaderKind() == ShaderKind::Toon && mainTexture == nullptr) {
+        auto unset = [&m](int id) {
+            const Material::TextureSlot* t = m.FindTexture(id);
+            return t == nullptr || t->texture == nullptr;
+        };
+        untextured = unset(ShaderProperty::MainTex) && unset(ShaderProperty::ToonMask);
+    }
+    return &BuiltinShaders::Variant(m.shaderKind(), FogModeOfPass(), untextured);
 }
 
 bool RenderState::Bind(const Material& m, Texture* mainTexture) {
-    Shader* s = ProgramOf(m);
+    Shader* s = ProgramOf(m, mainTexture);
     if (s == nullptr || !s->Use()) return false;
     const bool newProgram = s != boundShader_;
     boundShader_ = s;
@@ -101,12 +115,8 @@ bool RenderState::Bind(const Material& m, Texture* mainTexture) {
                         static_cast<float>(pass_.viewport.width), static_cast<float>(pass_.viewport.height));
         if (b.fogColor >= 0) glUniform4fv(b.fogColor, 1, glm::value_ptr(RenderSettings::fogColor));
         if (b.fogParams >= 0) {
-            const float mode = !(pass_.fog && RenderSettings::fog)               ? 0.0f
-                               : RenderSettings::fogMode == FogMode::Linear      ? 1.0f
-                               : RenderSettings::fogMode == FogMode::Exponential ? 2.0f
-                                                                                 : 3.0f;
-            glUniform4f(b.fogParams, mode, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
-                        RenderSettings::fogDensity);
+            glUniform4f(b.fogParams, static_cast<float>(FogModeOfPass()), RenderSettings::fogStartDistance,
+                        RenderSettings::fogEndDistance, RenderSettings::fogDensity);
         }
         if (b.lightDir >= 0) {
             const Vector3 d = glm::length(RenderSettings::lightDirection) > 1e-6f

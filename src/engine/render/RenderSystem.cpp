@@ -89,15 +89,26 @@ void RenderSystem::RemoveOverlay(ScreenOverlay* overlay) { std::erase(Overlays()
 void RenderSystem::Render() {
     if (!GraphicsDevice::available()) return;
     GraphicsDevice::ResetStats();
-    // The whole drawable goes black first: that is the colour of the letterbox bars.
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, Screen::drawableWidth(), Screen::drawableHeight());
-    GraphicsDevice::SetEnabled(GL_SCISSOR_TEST, false);
-    GraphicsDevice::SetDepthMask(true);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
     cameras_.assign(Camera::allCameras().begin(), Camera::allCameras().end());
+    // The whole drawable goes black first: that is the colour of the letterbox bars. A screen
+    // camera that clears all of it to its own colour makes that a second full-screen fill, which
+    // a software rasterizer pays for in full.
+    const int dw = Screen::drawableWidth(), dh = Screen::drawableHeight();
+    const bool covered = std::any_of(cameras_.begin(), cameras_.end(), [dw, dh](const Camera* c) {
+        if (c->targetTexture != nullptr || c->clearFlags != CameraClearFlags::SolidColor) return false;
+        int x, y, w, h;
+        c->PixelRectOf(x, y, w, h);
+        return x <= 0 && y <= 0 && x + w >= dw && y + h >= dh;
+    });
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!covered) {
+        glViewport(0, 0, dw, dh);
+        GraphicsDevice::SetEnabled(GL_SCISSOR_TEST, false);
+        GraphicsDevice::SetDepthMask(true);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+
     SortSmall(cameras_, [](const Camera* a, const Camera* b) {
         const bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
         if (ta != tb) return ta;
@@ -158,8 +169,11 @@ bool RenderSystem::RenderCamera(Camera& camera) {
 
     Collect(camera, viewProjection, view);
 
-    // Opaque: grouped by material, then mesh, to save state changes.
+    // Opaque: near to far, so the rasterizer's early depth test rejects what is hidden before
+    // shading it (the big cost on a software rasterizer); equal depths keep material and mesh
+    // together to save state changes.
     std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.depth != b.depth) return a.depth < b.depth;
         if (a.material != b.material) return a.material < b.material;
         return a.mesh < b.mesh;
     });
