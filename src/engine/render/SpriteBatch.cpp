@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/GraphicsDevice.h"
@@ -54,7 +55,8 @@ void SpriteBatch::Prepare() {
     glGenBuffers(1, &ebo_);
     GraphicsDevice::BindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(RingQuads() * 4 * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
+    cursor_ = 0;
     std::vector<std::uint32_t> indices(static_cast<size_t>(maxQuads_) * 6);  // once per context
     for (std::uint32_t q = 0; q < static_cast<std::uint32_t>(maxQuads_); ++q) {
         const std::uint32_t v = q * 4;
@@ -145,11 +147,21 @@ void SpriteBatch::Flush() {
     if (!RenderState::Bind(m, texture_)) return;
     RenderState::SetModel(Matrix4(1));
     Prepare();
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), nullptr,
-                 GL_STREAM_DRAW);  // orphan: no wait on the previous draw
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(static_cast<size_t>(quads) * 4 * sizeof(Vertex)),
-                    vertices_.data());
-    glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_INT, nullptr);
+    // Each flush writes after the last one without waiting for it; only a full ring starts over,
+    // on fresh storage, so nothing the driver may still read is overwritten.
+    GLbitfield access = GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT;
+    if (cursor_ + quads > RingQuads()) {
+        cursor_ = 0;
+        access = GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT;
+    }
+    const auto bytes = static_cast<GLsizeiptr>(static_cast<size_t>(quads) * 4 * sizeof(Vertex));
+    void* dest = glMapBufferRange(
+        GL_ARRAY_BUFFER, static_cast<GLintptr>(static_cast<size_t>(cursor_) * 4 * sizeof(Vertex)), bytes, access);
+    if (dest == nullptr) return;
+    std::memcpy(dest, vertices_.data(), static_cast<size_t>(bytes));
+    if (glUnmapBuffer(GL_ARRAY_BUFFER) == GL_FALSE) return;  // storage lost: skip this batch
+    glDrawElementsBaseVertex(GL_TRIANGLES, quads * 6, GL_UNSIGNED_INT, nullptr, cursor_ * 4);
+    cursor_ += quads;
     auto& s = GraphicsDevice::stats();
     ++s.drawCalls;
     s.triangles += quads * 2;
