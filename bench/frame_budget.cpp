@@ -1,6 +1,6 @@
 // The frame budget on a weak machine: a drawn frame of a real run (busiest level, gun climbing,
 // HUD up, shells and bursts flying) and of the "Start" scene, at 540x960 offscreen. Per frame:
-// wall time, main-thread CPU, draw calls, triangles, state changes and heap allocations of every
+// wall time, main-thread and all threads' CPU, draw calls, triangles, state changes and heap allocations of every
 // thread, the driver's included. The rasterizer's threads are fixed when the context is made, so
 // LP_NUM_THREADS is set per process: bench/frame_table.sh runs this for default, 4 and 1.
 #include <benchmark/benchmark.h>
@@ -19,9 +19,9 @@ namespace {
 
 using namespace bench;
 
-double ThreadCpuMs() {
+double CpuMs(clockid_t clock) {
     timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    clock_gettime(clock, &ts);
     return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
 }
 
@@ -31,14 +31,17 @@ template <class Frame>
 void MeasureFrames(benchmark::State& state, kx::Window& window, kx::RenderSystem& renderer, Frame frame) {
     const long long mallocsBefore = mallocs.load();
     const long long mainBefore = threadMallocs;
-    const double cpuBefore = ThreadCpuMs();
+    const double cpuBefore = CpuMs(CLOCK_THREAD_CPUTIME_ID);
+    const double allCpuBefore = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
     for (auto _ : state) {
         frame();
         glFinish();
         window.SwapBuffers();
     }
     const auto n = static_cast<double>(state.iterations());
-    state.counters["cpu_ms"] = (ThreadCpuMs() - cpuBefore) / n;
+    state.counters["cpu_ms"] = (CpuMs(CLOCK_THREAD_CPUTIME_ID) - cpuBefore) / n;
+    // Every thread's: the rasterizer's work, which decides the frame on a machine with few cores.
+    state.counters["all_cpu_ms"] = (CpuMs(CLOCK_PROCESS_CPUTIME_ID) - allCpuBefore) / n;
     state.counters["mallocs"] = static_cast<double>(mallocs.load() - mallocsBefore) / n;
     state.counters["mallocs_main"] = static_cast<double>(threadMallocs - mainBefore) / n;
     const kx::GraphicsDevice::Stats& s = renderer.lastFrame();

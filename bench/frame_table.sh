@@ -16,7 +16,7 @@ done
 python3 - "$out" <<'PY'
 import json, sys
 d = sys.argv[1]
-print(f"{'scene':8} {'threads':>7} {'wall ms':>8} {'cpu ms':>7} {'draws':>6} {'tris':>7} {'states':>7} {'mallocs':>8} {'(main)':>7} {'peak MB':>8}")
+print(f"{'scene':8} {'threads':>7} {'wall ms':>8} {'cpu ms':>7} {'all cpu':>7} {'draws':>6} {'tris':>7} {'states':>7} {'mallocs':>8} {'(main)':>7} {'peak MB':>8}")
 for t in ("default", "4", "1"):
     best = {}
     for b in json.load(open(f"{d}/{t}.json"))["benchmarks"]:
@@ -27,7 +27,7 @@ for t in ("default", "4", "1"):
             best[key] = b
     for b in best.values():
         name = b["name"].split("/")[0].replace("BM_", "").replace("Frame", "")
-        print(f"{name:8} {t:>7} {b['real_time']:8.2f} {b['cpu_ms']:7.2f} {b['draws']:6.0f} {b['tris']:7.0f} "
+        print(f"{name:8} {t:>7} {b['real_time']:8.2f} {b['cpu_ms']:7.2f} {b['all_cpu_ms']:7.2f} {b['draws']:6.0f} {b['tris']:7.0f} "
               f"{b['states']:7.0f} {b['mallocs']:8.1f} {b['mallocs_main']:7.1f} {b['peakRSS_MB']:8.0f}")
 PY
 rm -rf "$out"

@@ -295,12 +295,16 @@ TEST_F(RenderPassTest, CoverOverlayOpensAndClosesTheViewLikeAnIris) {
     };
     const Case cases[] = {
         {0, Color(1), Color(1)}, {0.5f, Color(1), Color(0, 0, 0, 1)}, {1, Color(0, 0, 0, 1), Color(0, 0, 0, 1)}};
-    for (const Case& c : cases) {
+    int draws[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        const Case& c = cases[i];
         cover.material->SetFloat("_Close", c.close);
         auto t = frame();
+        draws[i] = kx::RenderSystem::current()->lastFrame().drawCalls;
         EXPECT_TRUE(Near(t->GetPixel(t->width() / 2, t->height() / 2), c.centre)) << "_Close " << c.close;
         EXPECT_TRUE(Near(t->GetPixel(2, 2), c.corner)) << "_Close " << c.close;
     }
+    EXPECT_EQ(draws[0] + 1, draws[1]) << "the open iris changes no pixel and is not drawn";
     kx::RenderSystem::RemoveOverlay(&cover);
 }
 

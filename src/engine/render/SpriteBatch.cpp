@@ -9,6 +9,7 @@
 
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Material.h"
+#include "engine/render/ShaderProperty.h"
 #include "engine/render/Texture.h"
 
 namespace kx {
@@ -17,6 +18,27 @@ namespace {
 const Material& DefaultMaterial() {
     static Material m(ShaderKind::Sprite);
     return m;
+}
+
+// True when a quad of this tint cannot change a pixel: it blends (alpha or additive) a zero alpha
+// over what is there and writes no depth. Skipping it saves a software rasterizer its whole area
+// (an open iris cover is a full-screen quad every frame).
+bool DrawsNothing(const Material* material, float tintAlpha) {
+    const Material& m = material ? *material : DefaultMaterial();
+    if (m.blendMode != BlendMode::Alpha && m.blendMode != BlendMode::Additive) return false;
+    if (m.depthWrite && m.depthTest) return false;
+    switch (m.shaderKind()) {
+        case ShaderKind::Sprite:
+        case ShaderKind::Shadow:
+            return tintAlpha <= 0;
+        case ShaderKind::Cover: {
+            // Open (_Close <= 0), the iris's clear disc reaches past every corner of the view.
+            const float* close = m.FindFloat(ShaderProperty::Close);
+            return tintAlpha <= 0 || close == nullptr || *close <= 0;
+        }
+        default:
+            return false;
+    }
 }
 
 }  // namespace
@@ -113,6 +135,7 @@ void SpriteBatch::Reserve(Texture* texture) {
 }
 
 void SpriteBatch::DrawQuad(Texture* texture, const Vector3 corners[4], Vector4 uv, Color tint) {
+    if (DrawsNothing(material_, tint.a)) return;
     Reserve(texture);
     const std::uint32_t c = PackColor(tint);
     Vertex* v = &vertices_[static_cast<size_t>(quads_) * 4];
