@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Prints the frame-budget table for LP_NUM_THREADS default, 4 and 1 (one process each: the
-# rasterizer reads it when the context is made). Each figure is the fastest of five runs: the
+# rasterizer reads it when the context is made). Each figure is the fastest of REPS (5) runs: the
 # machine is shared, and the fastest run is the one least disturbed.
 # Usage: bench/frame_table.sh [bench_frame_budget]
 set -euo pipefail
@@ -8,9 +8,9 @@ bin=${1:-build/release/bench/bench_frame_budget}
 out=$(mktemp -d)
 for t in default 4 1; do
   if [ "$t" = default ]; then
-    env -u LP_NUM_THREADS SDL_VIDEODRIVER=offscreen "$bin" --benchmark_format=json --benchmark_repetitions=5 --benchmark_min_time=0.5 >"$out/$t.json" 2>/dev/null
+    env -u LP_NUM_THREADS SDL_VIDEODRIVER=offscreen "$bin" --benchmark_format=json --benchmark_repetitions=${REPS:-5} --benchmark_min_time=0.5 >"$out/$t.json" 2>/dev/null
   else
-    LP_NUM_THREADS=$t SDL_VIDEODRIVER=offscreen "$bin" --benchmark_format=json --benchmark_repetitions=5 --benchmark_min_time=0.5 >"$out/$t.json" 2>/dev/null
+    LP_NUM_THREADS=$t SDL_VIDEODRIVER=offscreen "$bin" --benchmark_format=json --benchmark_repetitions=${REPS:-5} --benchmark_min_time=0.5 >"$out/$t.json" 2>/dev/null
   fi
 done
 python3 - "$out" <<'PY'
