@@ -142,6 +142,35 @@ TEST_F(RenderPassTest, ToonBandsTakeToonAndShadowColoursOnlyWhereTheMaskAllows) 
     EXPECT_TRUE(Near(shot->GetPixel(40, 32), {1, 0, 0, 1}));
 }
 
+// Toon without textures takes a program that skips both reads; white textures set by hand take
+// the full one. Every pixel must match, bands, fog and all.
+TEST_F(RenderPassTest, ToonWithoutTexturesDrawsTheSamePixelsAsWithWhiteOnes) {
+    kx::Camera* cam = MakeCamera();
+    cam->transform().SetPosition({3, 0, -5});
+    cam->transform().SetLocalEulerAngles({0, -31, 0});
+    kx::RenderSettings::fog = true;
+    kx::RenderSettings::fogColor = {0, 0, 1, 1};
+    kx::RenderSettings::fogStartDistance = 4;
+    kx::RenderSettings::fogEndDistance = 9;
+    kx::RenderSettings::lightDirection = {-1, 0, 0.3f};
+    auto m = ToonOf({0.9f, 0.6f, 0.3f, 1});
+    m->SetColor("_ToonColor", {0.5f, 0.7f, 0.5f, 1});
+    m->SetColor("_ShadowColor", {0.6f, 0.2f, 0.2f, 1});
+    auto* go = kx::GameObject::Create("box");
+    go->AddComponent<kx::MeshRenderer>(kx::MeshBuilder::Box({1.5f, 1.5f, 1.5f}), m);
+    const auto plain = Snapshot(*cam);
+    m->SetTexture("_MainTex", kx::Texture::Solid(1, 1, {1, 1, 1, 1}));
+    m->SetTexture("_ToonMask", kx::Texture::Solid(1, 1, {1, 1, 1, 1}));
+    const auto textured = Snapshot(*cam);
+    int lit = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            ASSERT_TRUE(Near(plain->GetPixel(x, y), textured->GetPixel(x, y), 1.0f / 255.0f)) << x << ", " << y;
+            lit += plain->GetPixel(x, y).b < 0.5f;
+        }
+    EXPECT_GT(lit, 200) << "the box is in view";
+}
+
 TEST_F(RenderPassTest, FogTakesTheGlobalColourUnlessTheMaterialFogColourOverrides) {
     kx::Camera* cam = MakeCamera();
     kx::RenderSettings::fog = true;
@@ -266,12 +295,16 @@ TEST_F(RenderPassTest, CoverOverlayOpensAndClosesTheViewLikeAnIris) {
     };
     const Case cases[] = {
         {0, Color(1), Color(1)}, {0.5f, Color(1), Color(0, 0, 0, 1)}, {1, Color(0, 0, 0, 1), Color(0, 0, 0, 1)}};
-    for (const Case& c : cases) {
+    int draws[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        const Case& c = cases[i];
         cover.material->SetFloat("_Close", c.close);
         auto t = frame();
+        draws[i] = kx::RenderSystem::current()->lastFrame().drawCalls;
         EXPECT_TRUE(Near(t->GetPixel(t->width() / 2, t->height() / 2), c.centre)) << "_Close " << c.close;
         EXPECT_TRUE(Near(t->GetPixel(2, 2), c.corner)) << "_Close " << c.close;
     }
+    EXPECT_EQ(draws[0] + 1, draws[1]) << "the open iris changes no pixel and is not drawn";
     kx::RenderSystem::RemoveOverlay(&cover);
 }
 

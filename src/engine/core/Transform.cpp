@@ -7,7 +7,32 @@
 
 namespace kx {
 
-void Transform::MarkChanged() { hasChanged = true; }
+void Transform::MarkChanged() {
+    hasChanged = true;
+    InvalidateWorld();
+}
+
+void Transform::InvalidateWorld() {
+    if (worldStale_) return;
+    worldStale_ = true;
+    for (Transform* child : children_) child->InvalidateWorld();
+}
+
+const Matrix4& Transform::World() const {
+    if (worldStale_) {
+        const Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                              glm::scale(Matrix4(1.0f), localScale_);
+        if (parent_ != nullptr) {
+            world_ = parent_->World() * local;
+            worldRotation_ = parent_->worldRotation_ * localRotation_;
+        } else {
+            world_ = local;
+            worldRotation_ = localRotation_;
+        }
+        worldStale_ = false;
+    }
+    return world_;
+}
 
 void Transform::SetLocalPosition(Vector3 p) {
     localPosition_ = p;
@@ -24,37 +49,27 @@ void Transform::SetLocalScale(Vector3 s) {
     MarkChanged();
 }
 
-Matrix4 Transform::localToWorldMatrix() const {
-    Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                    glm::scale(Matrix4(1.0f), localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
-}
+Matrix4 Transform::localToWorldMatrix() const { return World(); }
 
 Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
 Vector3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;  // the parent's cache serves
 }
 
-void Transform::SetPosition(Vector3 p) {
-    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
-}
+void Transform::SetPosition(Vector3 p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
 
 Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    if (parent_ == nullptr) return localRotation_;
+    World();
+    return worldRotation_;
 }
 
-void Transform::SetRotation(Quaternion q) {
-    SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
-}
+void Transform::SetRotation(Quaternion q) { SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q); }
 
-Vector3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
-}
+Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 
-Vector3 Transform::TransformPoint(Vector3 local) const {
-    return Vector3(localToWorldMatrix() * Vector4(local, 1.0f));
-}
+Vector3 Transform::TransformPoint(Vector3 local) const { return Vector3(World() * Vector4(local, 1.0f)); }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     return Vector3(worldToLocalMatrix() * Vector4(world, 1.0f));
@@ -109,6 +124,7 @@ void Transform::DetachFromParent() {
     auto& s = parent_->children_;
     s.erase(std::find(s.begin(), s.end(), this));
     parent_ = nullptr;
+    InvalidateWorld();
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {

@@ -1,8 +1,9 @@
 #pragma once
 // Position, rotation and scale of a GameObject, and its place in the hierarchy.
 // Units: world units; Euler angles in degrees, applied about z, then x, then y.
-// World values are computed through the parent chain on every read, so keep hierarchies shallow
-// on hot paths. A Transform belongs to its GameObject and dies with it.
+// The world matrix and rotation are cached: a read walks up only through ancestors changed since
+// the last read, and any change marks the whole subtree below it stale. A Transform belongs to
+// its GameObject and dies with it.
 #include <string_view>
 #include <vector>
 
@@ -69,6 +70,10 @@ private:
     explicit Transform(GameObject& owner) : gameObject_(&owner) {}
     void DetachFromParent();
     void MarkChanged();
+    // Marks this transform and everything under it stale. A stale transform's children are all
+    // stale too (a read makes the parent fresh before the child), so an already stale one stops it.
+    void InvalidateWorld();
+    const Matrix4& World() const;
 
     GameObject* gameObject_;
     Transform* parent_ = nullptr;
@@ -76,6 +81,9 @@ private:
     Vector3 localPosition_{0, 0, 0};
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1, 1, 1};
+    mutable Matrix4 world_{1};
+    mutable Quaternion worldRotation_{1, 0, 0, 0};
+    mutable bool worldStale_ = true;
 };
 
 }  // namespace kx

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "engine/core/Random.h"
 #include "engine/render/Shader.h"
@@ -44,10 +45,13 @@ void main() {
     "uniform vec3 kx_CameraPos;\n"                                                                                  \
     "uniform vec4 kx_FogColor;\n"                                                                                   \
     "uniform vec4 kx_FogParams; // mode (0 off, 1 linear, 2 exp, 3 exp2), start, end, density\n"                    \
+    "#ifndef KX_FOG_MODE\n"                                                                                         \
+    "#define KX_FOG_MODE kx_FogParams.x\n"                                                                          \
+    "#endif\n"                                                                                                      \
     "float kxFog(vec3 world) {\n"                                                                                   \
-    "    float d = distance(world, kx_CameraPos);\n"                                                                \
-    "    float m = kx_FogParams.x;\n"                                                                               \
+    "    float m = KX_FOG_MODE;\n"                                                                                  \
     "    if (m < 0.5) return 0.0;\n"                                                                                \
+    "    float d = distance(world, kx_CameraPos);\n"                                                                \
     "    if (m < 1.5) return clamp((d - kx_FogParams.y) / max(kx_FogParams.z - kx_FogParams.y, 1e-4), 0.0, 1.0);\n" \
     "    float k = kx_FogParams.w * d;\n"                                                                           \
     "    if (m < 2.5) return 1.0 - exp(-k);\n"                                                                      \
@@ -66,11 +70,17 @@ uniform sampler2D _ToonMask;
 uniform vec3 kx_LightDir;
 uniform vec4 kx_Ambient;
 void main() {
+#ifdef KX_UNTEXTURED
+    // Both textures unset: the white stand-in would give exactly these values.
+    vec4 base = _Color * v_Color;
+    float mask = 1.0;
+#else
     vec4 base = _Color * texture(_MainTex, v_UV * _MainTex_ST.xy + _MainTex_ST.zw) * v_Color;
+    float mask = texture(_ToonMask, v_UV).r;
+#endif
     vec3 n = normalize(v_Normal);
     if (!gl_FrontFacing) n = -n;
     float ndl = dot(n, -normalize(kx_LightDir));
-    float mask = texture(_ToonMask, v_UV).r;
     vec3 lit = base.rgb;
     vec3 mid = mix(base.rgb, base.rgb * _ToonColor.rgb, mask);
     vec3 dark = mid * _ShadowColor.rgb;
@@ -154,8 +164,11 @@ void main() {
 }
 )";
 
+const char* const names[6] = {"Toon", "Unlit", "Sprite", "Shadow", "Glitch", "Cover"};
+
 struct Library {
     std::unique_ptr<Shader> shaders[6];
+    std::unique_ptr<Shader> variants[6][4][2];  // kind, fog mode, untextured
     std::unique_ptr<Texture> white, noise, dot;
 };
 
@@ -189,11 +202,28 @@ const char* BuiltinShaders::FragmentSource(ShaderKind kind) {
 }
 
 Shader& BuiltinShaders::Get(ShaderKind kind) {
-    static const char* const names[6] = {"Toon", "Unlit", "Sprite", "Shadow", "Glitch", "Cover"};
     int i = static_cast<int>(kind);
     if (i < 0 || i > 5) i = static_cast<int>(ShaderKind::Sprite);
     auto& slot = L().shaders[i];
     if (!slot) slot = std::make_unique<Shader>(names[i], kVertex, FragmentSource(static_cast<ShaderKind>(i)));
+    return *slot;
+}
+
+Shader& BuiltinShaders::Variant(ShaderKind kind, int fogMode, bool untextured) {
+    int i = static_cast<int>(kind);
+    if (i < 0 || i > 5) i = static_cast<int>(ShaderKind::Sprite);
+    const int f = std::clamp(fogMode, 0, 3);
+    untextured = untextured && i == static_cast<int>(ShaderKind::Toon);
+    auto& slot = L().variants[i][f][untextured ? 1 : 0];
+    if (!slot) {
+        std::string source = FragmentSource(static_cast<ShaderKind>(i));
+        std::string defines = "#define KX_FOG_MODE " + std::to_string(f) + ".0\n";
+        if (untextured) defines += "#define KX_UNTEXTURED\n";
+        source.insert(source.find('\n') + 1, defines);
+        slot = std::make_unique<Shader>(
+            std::string(names[i]) + " (fog " + std::to_string(f) + (untextured ? ", untextured)" : ")"), kVertex,
+            std::move(source));
+    }
     return *slot;
 }
 

@@ -14,6 +14,11 @@ class BuiltinShaders {
 public:
     // The program of a built-in kind (not Custom).
     static Shader& Get(ShaderKind kind);
+    // The same program built for one fog mode (0 off, 1 linear, 2 exp, 3 exp2; kx_FogParams.x),
+    // and for Toon optionally without its two texture reads (for materials that set neither
+    // _MainTex nor _ToonMask). Same pixels as Get(kind) with that mode and white textures; a
+    // software rasterizer runs every branch of a shader, so the work skipped is real.
+    static Shader& Variant(ShaderKind kind, int fogMode, bool untextured);
     // 1x1 white: the stand-in for any unset texture property.
     static Texture& White();
     // Row noise for the glitch shader (4x64, repeat, point filtered).

@@ -38,7 +38,10 @@ Mesh::~Mesh() { ReleaseGpu(); }
 
 void Mesh::ReleaseGpu() {
     if (GraphicsDevice::Owns(generation_)) {
-        if (vao_ != 0) glDeleteVertexArrays(1, &vao_);
+        if (vao_ != 0) {
+            glDeleteVertexArrays(1, &vao_);
+            GraphicsDevice::ForgetVertexArray(vao_);
+        }
         if (vbo_ != 0) glDeleteBuffers(1, &vbo_);
         if (ebo_ != 0) glDeleteBuffers(1, &ebo_);
     }
@@ -100,7 +103,7 @@ bool Mesh::Upload() {
         glGenVertexArrays(1, &vao_);
         glGenBuffers(1, &vbo_);
         glGenBuffers(1, &ebo_);
-        glBindVertexArray(vao_);
+        GraphicsDevice::BindVertexArray(vao_);
         glBindBuffer(GL_ARRAY_BUFFER, vbo_);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
         const auto stride = static_cast<GLsizei>(sizeof(GpuVertex));
@@ -114,7 +117,7 @@ bool Mesh::Upload() {
         glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                               reinterpret_cast<void*>(offsetof(GpuVertex, color)));
     } else {
-        glBindVertexArray(vao_);
+        GraphicsDevice::BindVertexArray(vao_);
         glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     }
     static std::vector<GpuVertex> scratch;  // reused by every upload
@@ -146,7 +149,7 @@ bool Mesh::Draw() {
     } else if (invalid_) {
         return false;
     } else {
-        glBindVertexArray(vao_);
+        GraphicsDevice::BindVertexArray(vao_);
     }
     if (uploadedIndexCount_ == 0) return true;
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(uploadedIndexCount_), GL_UNSIGNED_INT, nullptr);

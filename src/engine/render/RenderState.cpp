@@ -39,21 +39,27 @@ bool NeedsPassUniforms(const Shader& s, std::uint64_t pass) {
     return true;
 }
 
+// 0 off, 1 linear, 2 exponential, 3 squared exponential: kx_FogParams.x.
+int FogModeOfPass() {
+    if (!(RenderState::pass().fog && RenderSettings::fog)) return 0;
+    return RenderSettings::fogMode == FogMode::Linear ? 1 : RenderSettings::fogMode == FogMode::Exponential ? 2 : 3;
+}
+
 void ApplyBlend(BlendMode mode) {
     if (mode == BlendMode::Opaque) {
-        glDisable(GL_BLEND);
+        GraphicsDevice::SetEnabled(GL_BLEND, false);
         return;
     }
-    glEnable(GL_BLEND);
+    GraphicsDevice::SetEnabled(GL_BLEND, true);
     switch (mode) {
         case BlendMode::Alpha:
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            GraphicsDevice::SetBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             break;
         case BlendMode::Additive:
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            GraphicsDevice::SetBlendFunc(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
             break;
         case BlendMode::Multiply:
-            glBlendFuncSeparate(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+            GraphicsDevice::SetBlendFunc(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
             break;
         case BlendMode::Opaque:
             break;
@@ -67,7 +73,7 @@ RenderState::Pass RenderState::pass_;
 void RenderState::BeginPass(const Pass& pass) {
     pass_ = pass;
     ++passSerial_;
-    glFrontFace(GL_CCW);
+    GraphicsDevice::SetFrontFace(GL_CCW);
     frontFaceCw_ = false;
     boundMaterial_ = nullptr;
     boundShader_ = nullptr;
@@ -82,13 +88,21 @@ void RenderState::Invalidate() {
     GraphicsDevice::ForgetState();
 }
 
-Shader* RenderState::ProgramOf(const Material& m) {
+Shader* RenderState::ProgramOf(const Material& m, const Texture* mainTexture) {
     if (m.shaderKind() == ShaderKind::Custom) return m.customShader().get();
-    return &BuiltinShaders::Get(m.shaderKind());
+    bool untextured = false;
+    if (m.shaderKind() == ShaderKind::Toon && mainTexture == nullptr) {
+        auto unset = [&m](int id) {
+            const Material::TextureSlot* t = m.FindTexture(id);
+            return t == nullptr || t->texture == nullptr;
+        };
+        untextured = unset(ShaderProperty::MainTex) && unset(ShaderProperty::ToonMask);
+    }
+    return &BuiltinShaders::Variant(m.shaderKind(), FogModeOfPass(), untextured);
 }
 
 bool RenderState::Bind(const Material& m, Texture* mainTexture) {
-    Shader* s = ProgramOf(m);
+    Shader* s = ProgramOf(m, mainTexture);
     if (s == nullptr || !s->Use()) return false;
     const bool newProgram = s != boundShader_;
     boundShader_ = s;
@@ -101,12 +115,8 @@ bool RenderState::Bind(const Material& m, Texture* mainTexture) {
                         static_cast<float>(pass_.viewport.width), static_cast<float>(pass_.viewport.height));
         if (b.fogColor >= 0) glUniform4fv(b.fogColor, 1, glm::value_ptr(RenderSettings::fogColor));
         if (b.fogParams >= 0) {
-            const float mode = !(pass_.fog && RenderSettings::fog)               ? 0.0f
-                               : RenderSettings::fogMode == FogMode::Linear      ? 1.0f
-                               : RenderSettings::fogMode == FogMode::Exponential ? 2.0f
-                                                                                 : 3.0f;
-            glUniform4f(b.fogParams, mode, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
-                        RenderSettings::fogDensity);
+            glUniform4f(b.fogParams, static_cast<float>(FogModeOfPass()), RenderSettings::fogStartDistance,
+                        RenderSettings::fogEndDistance, RenderSettings::fogDensity);
         }
         if (b.lightDir >= 0) {
             const Vector3 d = glm::length(RenderSettings::lightDirection) > 1e-6f
@@ -162,15 +172,9 @@ bool RenderState::Bind(const Material& m, Texture* mainTexture) {
         }
     }
     ApplyBlend(m.blendMode);
-    if (m.depthTest)
-        glEnable(GL_DEPTH_TEST);
-    else
-        glDisable(GL_DEPTH_TEST);
-    glDepthMask(m.depthWrite ? GL_TRUE : GL_FALSE);
-    if (m.cullMode == CullMode::Back)
-        glEnable(GL_CULL_FACE);
-    else
-        glDisable(GL_CULL_FACE);
+    GraphicsDevice::SetEnabled(GL_DEPTH_TEST, m.depthTest);
+    GraphicsDevice::SetDepthMask(m.depthWrite);
+    GraphicsDevice::SetEnabled(GL_CULL_FACE, m.cullMode == CullMode::Back);
     return true;
 }
 
@@ -187,7 +191,7 @@ void RenderState::SetModel(const Matrix4& model) {
     // A mirroring model turns the winding around.
     const bool cw = det < 0;
     if (cw != frontFaceCw_) {
-        glFrontFace(cw ? GL_CW : GL_CCW);
+        GraphicsDevice::SetFrontFace(cw ? GL_CW : GL_CCW);
         frontFaceCw_ = cw;
     }
 }

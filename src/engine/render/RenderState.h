@@ -35,7 +35,7 @@ public:
     static void Invalidate();
 
 private:
-    static Shader* ProgramOf(const Material& material);
+    static Shader* ProgramOf(const Material& material, const Texture* mainTexture);
     static Pass pass_;
     static inline std::uint64_t passSerial_ = 0;
     static inline const Material* boundMaterial_ = nullptr;

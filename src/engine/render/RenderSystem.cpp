@@ -89,15 +89,26 @@ void RenderSystem::RemoveOverlay(ScreenOverlay* overlay) { std::erase(Overlays()
 void RenderSystem::Render() {
     if (!GraphicsDevice::available()) return;
     GraphicsDevice::ResetStats();
-    // The whole drawable goes black first: that is the colour of the letterbox bars.
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, Screen::drawableWidth(), Screen::drawableHeight());
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
     cameras_.assign(Camera::allCameras().begin(), Camera::allCameras().end());
+    // The whole drawable goes black first: that is the colour of the letterbox bars. A screen
+    // camera that clears all of it to its own colour makes that a second full-screen fill, which
+    // a software rasterizer pays for in full.
+    const int dw = Screen::drawableWidth(), dh = Screen::drawableHeight();
+    const bool covered = std::any_of(cameras_.begin(), cameras_.end(), [dw, dh](const Camera* c) {
+        if (c->targetTexture != nullptr || c->clearFlags != CameraClearFlags::SolidColor) return false;
+        int x, y, w, h;
+        c->PixelRectOf(x, y, w, h);
+        return x <= 0 && y <= 0 && x + w >= dw && y + h >= dh;
+    });
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!covered) {
+        glViewport(0, 0, dw, dh);
+        GraphicsDevice::SetEnabled(GL_SCISSOR_TEST, false);
+        GraphicsDevice::SetDepthMask(true);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+
     SortSmall(cameras_, [](const Camera* a, const Camera* b) {
         const bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
         if (ta != tb) return ta;
@@ -112,13 +123,13 @@ void RenderSystem::Render() {
                   [](const ScreenOverlay* a, const ScreenOverlay* b) { return a->overlayOrder < b->overlayOrder; });
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(v.x, v.y, v.width, v.height);
-        glDepthMask(GL_TRUE);
+        GraphicsDevice::SetDepthMask(true);
         glClear(GL_DEPTH_BUFFER_BIT);
         batch_.Begin(SpriteBatch::PixelProjection(static_cast<float>(v.width), static_cast<float>(v.height)), v);
         for (ScreenOverlay* o : overlays_) o->DrawOverlay(batch_, v.width, v.height);
         batch_.End();
     }
-    glBindVertexArray(0);
+    GraphicsDevice::BindVertexArray(0);
     lastFrame_ = GraphicsDevice::stats();
 }
 
@@ -131,9 +142,9 @@ bool RenderSystem::RenderCamera(Camera& camera) {
     glBindFramebuffer(GL_FRAMEBUFFER, target ? target->glFramebuffer() : 0);
     glViewport(x, y, w, h);
     if (camera.clearFlags != CameraClearFlags::Nothing) {
-        glEnable(GL_SCISSOR_TEST);
+        GraphicsDevice::SetEnabled(GL_SCISSOR_TEST, true);
         glScissor(x, y, w, h);
-        glDepthMask(GL_TRUE);
+        GraphicsDevice::SetDepthMask(true);
         GLbitfield bits = GL_DEPTH_BUFFER_BIT;
         if (camera.clearFlags == CameraClearFlags::SolidColor) {
             const Color b = camera.backgroundColor;
@@ -141,7 +152,7 @@ bool RenderSystem::RenderCamera(Camera& camera) {
             bits |= GL_COLOR_BUFFER_BIT;
         }
         glClear(bits);
-        glDisable(GL_SCISSOR_TEST);
+        GraphicsDevice::SetEnabled(GL_SCISSOR_TEST, false);
     }
 
     const Matrix4 view = camera.worldToCameraMatrix();
@@ -158,8 +169,11 @@ bool RenderSystem::RenderCamera(Camera& camera) {
 
     Collect(camera, viewProjection, view);
 
-    // Opaque: grouped by material, then mesh, to save state changes.
+    // Opaque: near to far, so the rasterizer's early depth test rejects what is hidden before
+    // shading it (the big cost on a software rasterizer); equal depths keep material and mesh
+    // together to save state changes.
     std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.depth != b.depth) return a.depth < b.depth;
         if (a.material != b.material) return a.material < b.material;
         return a.mesh < b.mesh;
     });
@@ -179,7 +193,7 @@ bool RenderSystem::RenderCamera(Camera& camera) {
     for (const DrawItem& item : transparent_) DrawTransparent(item, camera);
     batch_.End();
 
-    glBindVertexArray(0);
+    GraphicsDevice::BindVertexArray(0);
     if (target != nullptr) glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The renderer: a Subsystem that draws every enabled camera in Engine::Step's Render phase
 // (render-texture cameras first, then screen cameras, each group by depth), then the screen
-// overlays. Per camera: clear, opaque meshes sorted by material and mesh, then transparent things
+// overlays. Per camera: clear, opaque meshes near to far (then by material and mesh), then transparent things
 // (transparent meshes, sprites, particles, projector decals) back to front.
 // Exists only with a GL context (made by the window or a test harness); construct it after the
 // context and destroy it before. Headless runs have none, and every render component still works.

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Material.h"
+#include "engine/render/ShaderProperty.h"
 #include "engine/render/Texture.h"
 
 namespace kx {
@@ -16,6 +18,27 @@ namespace {
 const Material& DefaultMaterial() {
     static Material m(ShaderKind::Sprite);
     return m;
+}
+
+// True when a quad of this tint cannot change a pixel: it blends (alpha or additive) a zero alpha
+// over what is there and writes no depth. Skipping it saves a software rasterizer its whole area
+// (an open iris cover is a full-screen quad every frame).
+bool DrawsNothing(const Material* material, float tintAlpha) {
+    const Material& m = material ? *material : DefaultMaterial();
+    if (m.blendMode != BlendMode::Alpha && m.blendMode != BlendMode::Additive) return false;
+    if (m.depthWrite && m.depthTest) return false;
+    switch (m.shaderKind()) {
+        case ShaderKind::Sprite:
+        case ShaderKind::Shadow:
+            return tintAlpha <= 0;
+        case ShaderKind::Cover: {
+            // Open (_Close <= 0), the iris's clear disc reaches past every corner of the view.
+            const float* close = m.FindFloat(ShaderProperty::Close);
+            return tintAlpha <= 0 || close == nullptr || *close <= 0;
+        }
+        default:
+            return false;
+    }
 }
 
 }  // namespace
@@ -27,6 +50,7 @@ SpriteBatch::SpriteBatch(int maxQuads) : maxQuads_(std::clamp(maxQuads, 1, 16384
 SpriteBatch::~SpriteBatch() {
     if (GraphicsDevice::Owns(generation_)) {
         glDeleteVertexArrays(1, &vao_);
+        GraphicsDevice::ForgetVertexArray(vao_);
         glDeleteBuffers(1, &vbo_);
         glDeleteBuffers(1, &ebo_);
     }
@@ -43,7 +67,7 @@ Matrix4 SpriteBatch::PixelProjection(float width, float height) {
 
 void SpriteBatch::Prepare() {
     if (vao_ != 0 && generation_ == GraphicsDevice::generation()) {
-        glBindVertexArray(vao_);
+        GraphicsDevice::BindVertexArray(vao_);
         glBindBuffer(GL_ARRAY_BUFFER, vbo_);
         return;
     }
@@ -51,9 +75,10 @@ void SpriteBatch::Prepare() {
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ebo_);
-    glBindVertexArray(vao_);
+    GraphicsDevice::BindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(RingQuads() * 4 * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
+    cursor_ = 0;
     std::vector<std::uint32_t> indices(static_cast<size_t>(maxQuads_) * 6);  // once per context
     for (std::uint32_t q = 0; q < static_cast<std::uint32_t>(maxQuads_); ++q) {
         const std::uint32_t v = q * 4;
@@ -110,6 +135,7 @@ void SpriteBatch::Reserve(Texture* texture) {
 }
 
 void SpriteBatch::DrawQuad(Texture* texture, const Vector3 corners[4], Vector4 uv, Color tint) {
+    if (DrawsNothing(material_, tint.a)) return;
     Reserve(texture);
     const std::uint32_t c = PackColor(tint);
     Vertex* v = &vertices_[static_cast<size_t>(quads_) * 4];
@@ -144,11 +170,21 @@ void SpriteBatch::Flush() {
     if (!RenderState::Bind(m, texture_)) return;
     RenderState::SetModel(Matrix4(1));
     Prepare();
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), nullptr,
-                 GL_STREAM_DRAW);  // orphan: no wait on the previous draw
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(static_cast<size_t>(quads) * 4 * sizeof(Vertex)),
-                    vertices_.data());
-    glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_INT, nullptr);
+    // Each flush writes after the last one without waiting for it; only a full ring starts over,
+    // on fresh storage, so nothing the driver may still read is overwritten.
+    GLbitfield access = GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT;
+    if (cursor_ + quads > RingQuads()) {
+        cursor_ = 0;
+        access = GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT;
+    }
+    const auto bytes = static_cast<GLsizeiptr>(static_cast<size_t>(quads) * 4 * sizeof(Vertex));
+    void* dest = glMapBufferRange(
+        GL_ARRAY_BUFFER, static_cast<GLintptr>(static_cast<size_t>(cursor_) * 4 * sizeof(Vertex)), bytes, access);
+    if (dest == nullptr) return;
+    std::memcpy(dest, vertices_.data(), static_cast<size_t>(bytes));
+    if (glUnmapBuffer(GL_ARRAY_BUFFER) == GL_FALSE) return;  // storage lost: skip this batch
+    glDrawElementsBaseVertex(GL_TRIANGLES, quads * 6, GL_UNSIGNED_INT, nullptr, cursor_ * 4);
+    cursor_ += quads;
     auto& s = GraphicsDevice::stats();
     ++s.drawCalls;
     s.triangles += quads * 2;

@@ -1,7 +1,8 @@
 #pragma once
 // Batched textured, tinted quads: the 2D drawing of sprites, particles, decals and the UI.
 // Quads that share a material and texture go out in one draw call; a change of either, a full
-// buffer or End() flushes. Fixed capacity, so nothing is allocated while drawing.
+// buffer or End() flushes. Fixed capacity, so nothing is allocated while drawing. Flushes upload
+// only the quads drawn, one after another into a GL buffer of several batches.
 //
 // Colours are STRAIGHT alpha (not premultiplied): a tint of (1, 1, 1, 0.5) draws the texture at
 // half opacity. Textures are sampled as stored; UV (0, 0) is the texture's bottom-left.
@@ -64,10 +65,12 @@ public:
 private:
     void Prepare();
     void Reserve(Texture* texture);
+    int RingQuads() const { return maxQuads_ * 4; }
 
     int maxQuads_;
     std::vector<Vertex> vertices_;
     int quads_ = 0;
+    int cursor_ = 0;  // first free quad of the GL buffer
     const Material* material_ = nullptr;
     Texture* texture_ = nullptr;
     unsigned vao_ = 0, vbo_ = 0, ebo_ = 0;

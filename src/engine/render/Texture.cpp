@@ -55,7 +55,10 @@ Texture::Texture(GpuOnly, int width, int height)
       gpuOnly_(true) {}
 
 Texture::~Texture() {
-    if (name_ != 0 && GraphicsDevice::Owns(generation_)) glDeleteTextures(1, &name_);
+    if (name_ != 0 && GraphicsDevice::Owns(generation_)) {
+        glDeleteTextures(1, &name_);
+        GraphicsDevice::ForgetTexture(name_);
+    }
 }
 
 int Texture::bytesPerPixel() const { return BytesPerPixel(format_); }
@@ -253,7 +256,6 @@ void Texture::ApplySampler() {
 
 bool Texture::Bind(int unit) {
     if (!GraphicsDevice::available()) return false;
-    glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
     if (name_ == 0 || generation_ != GraphicsDevice::generation()) {
         name_ = 0;
         glGenTextures(1, &name_);
@@ -261,7 +263,7 @@ bool Texture::Bind(int unit) {
         dirtyPixels_ = true;
         dirtySampler_ = true;
     }
-    glBindTexture(GL_TEXTURE_2D, name_);
+    GraphicsDevice::BindTexture(unit, name_, dirtyPixels_ || dirtySampler_);
     if (dirtyPixels_) Upload();
     if (dirtySampler_) ApplySampler();
     return true;

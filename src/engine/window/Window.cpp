@@ -105,6 +105,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& s, std::string& error
 
 Window::~Window() {
     if (context_ != nullptr) {
+        if (inFlight_ != nullptr) glDeleteSync(static_cast<GLsync>(inFlight_));
         GraphicsDevice::ContextDestroyed();
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     }
@@ -195,6 +196,18 @@ bool Window::PollEvents() {
     return !closeRequested_;
 }
 
-void Window::SwapBuffers() { SDL_GL_SwapWindow(window_); }
+void Window::SwapBuffers() {
+    SDL_GL_SwapWindow(window_);
+    // Without vsync (offscreen, uncapped) nothing stops the driver queueing frame after frame, each
+    // holding its own copy of the scene: wait for the frame before this one, so at most one is in
+    // flight and memory stays flat however many frames are drawn.
+    if (inFlight_ != nullptr) {
+        auto* previous = static_cast<GLsync>(inFlight_);
+        glClientWaitSync(previous, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64{5'000'000'000});
+        glDeleteSync(previous);
+    }
+    inFlight_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();  // the fence must reach the driver, or the next wait stalls on it
+}
 
 }  // namespace kx

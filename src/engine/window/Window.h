@@ -38,6 +38,7 @@ public:
     bool PollEvents();
     // Applies one event (what PollEvents does for each); public so tests can feed events.
     void HandleEvent(const SDL_Event& event);
+    // Shows the frame; returns once the frame before it is drawn (one frame in flight at most).
     void SwapBuffers();
     bool closeRequested() const { return closeRequested_; }
     // True while minimised (the loop then sleeps instead of drawing).
@@ -60,6 +61,7 @@ private:
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
+    void* inFlight_ = nullptr;  // GLsync of the last frame handed to the driver
     bool closeRequested_ = false;
     bool minimized_ = false;
     bool fullScreen_ = false;
