@@ -13,6 +13,7 @@
 #include "app/cli/LeaderboardCommand.h"
 #include "app/cli/NtpCommand.h"
 #include "app/cli/PrefsCommand.h"
+#include "app/cli/SimCommands.h"
 #include "app/cli/SoundsCommand.h"
 #include "app/Startup.h"
 #include "app/scenes/SceneRegistry.h"
@@ -61,7 +62,17 @@ constexpr const char* kUsage =
     "                                read and write the player store (TYPE: string, int, float, bool,\n"
     "                                string-array, int-array, list-int-array)\n"
     "  ntp [HOST[:PORT] ...]         ask time servers as the game does; one JSON line\n"
-    "  leaderboard [--data-dir D]    print the stored scores\n";
+    "  leaderboard [--data-dir D]    print the stored scores\n"
+    "  sim --level N [--gun G --skin S] (--taps FILE | --bot) [--frames MAX] [--seed X] [--data-dir D]\n"
+    "                                play a level headless; one JSON line (outcome, frames, seconds,\n"
+    "                                shots, coins, stars, floor of floors, final-state hash). A fall\n"
+    "                                declines the continue: outcome \"fell\". FILE: a replay or one tap\n"
+    "                                a line, \"DOWN [UP]\" frame numbers\n"
+    "  replay FILE...                re-run replays headless; exit 0 only if outcome and hash match\n"
+    "  bot --levels A-B [--gun G] [--attempts K] [--write-replays DIR]\n"
+    "                                the reference player: finish each level and store its taps\n"
+    "  --record FILE                 (with the window) write the next run's taps as a replay; the\n"
+    "                                game then steps a fixed 1/60 s a frame, paced to real time\n";
 
 struct Options {
     std::filesystem::path remoteConfig;
@@ -155,6 +166,7 @@ int RunCommandLine(int argc, char** argv) {
     Options o;
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     if (!args.empty() && IsContentCommand(args[0])) return RunContentCommand(args, std::cout, std::cerr);
+    if (!args.empty() && IsSimCommand(args[0])) return RunSimCommand(args, std::cout, std::cerr);
     if (!args.empty() && args[0] == "sounds") return RunSoundsCommand(argc - 1, argv + 1);
     if (!args.empty() && args[0] == "prefs") return RunPrefsCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
     if (!args.empty() && args[0] == "ntp") return RunNtpCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
