@@ -23,6 +23,11 @@
 namespace kestrix {
 namespace {
 
+// Play time before a run is called a timeout, unless --frames says otherwise. The bot gives up
+// sooner: a level it cannot climb in two minutes is not one it will finish.
+constexpr long kSimMinutes = 5;
+constexpr long kBotMinutes = 2;
+
 struct Args {
     int level = 0;
     int levelTo = 0;
@@ -30,7 +35,7 @@ struct Args {
     int skin = 1;
     std::string taps;
     bool bot = false;
-    long frames = 60L * 60 * 5;
+    long frames = 0;  // 0: 5 minutes of play (sim), 2 minutes (bot)
     std::uint32_t seed = 1;
     int attempts = 24;
     std::string dataDir;
@@ -143,13 +148,13 @@ std::string ReadText(const std::string& file) {
     return s.str();
 }
 
-SimSetup SetupOf(const Args& a, int level) {
+SimSetup SetupOf(const Args& a, int level, long minutes) {
     SimSetup s;
     s.level = level;
     s.gun = a.gun;
     s.skin = a.skin;
     s.seed = a.seed;
-    s.maxFrames = a.frames;
+    s.maxFrames = a.frames > 0 ? a.frames : 60L * 60 * minutes;
     return s;
 }
 
@@ -158,7 +163,7 @@ int Sim(const Args& a, std::ostream& out, std::ostream& err) {
         err << "kestrix sim: needs --level N and one of --taps FILE or --bot\n";
         return 2;
     }
-    SimSetup setup = SetupOf(a, a.level);
+    SimSetup setup = SetupOf(a, a.level, a.bot ? kBotMinutes : kSimMinutes);
     std::vector<long> taps;
     if (!a.taps.empty()) {
         try {
@@ -249,7 +254,7 @@ int BotLevels(const Args& a, std::ostream& out, std::ostream& err) {
     const std::string content = ContentHash(kx::Paths::assetsDir());
     int unfinished = 0;
     for (int level = a.level; level <= a.levelTo; ++level) {
-        const SimSetup setup = SetupOf(a, level);
+        const SimSetup setup = SetupOf(a, level, kBotMinutes);
         int tried = 0;
         const BotRun run = Bot::Solve(setup, a.attempts, tried);
         std::string line = ResultJson(run.result);

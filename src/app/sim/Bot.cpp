@@ -1,8 +1,12 @@
 #include "app/sim/Bot.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
+#include "app/sim/Replay.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/GameController.h"
@@ -14,16 +18,22 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 struct Habit {
-    float cone;     // fire when the kick's upward share is at least this
-    float riseMax;  // units/s: no shot while rising faster
-    float lead;     // frames of spin to lead the aim by
-    float skip;     // chance of letting a good moment go by
+    float cone;       // fire when the kick's upward share is at least this
+    float riseMax;    // units/s: no shot while rising faster
+    float lead;       // frames of spin to lead the aim by
+    float skip;       // chance of letting a good moment go by
+    float panic;      // share of the half view below the centre at which the cone is widest
+    float floorCone;  // the widest cone
+    float lastDitch;  // share of the half view below the centre past which any shot goes
 };
+
+constexpr int kHabits = 6;
 
 Habit HabitOf(int k) {
     static constexpr Habit kBase[] = {
-        {0.80f, 3.0f, 1.0f, 0.0f}, {0.70f, 4.0f, 1.0f, 0.0f}, {0.90f, 2.0f, 1.0f, 0.0f},
-        {0.60f, 5.0f, 2.0f, 0.0f}, {0.85f, 1.0f, 0.0f, 0.0f}, {0.75f, 6.0f, 2.0f, 0.0f},
+        {0.80f, 3.0f, 1.0f, 0.0f, 0.8f, 0.0f, 0.7f},  {0.70f, 4.0f, 1.0f, 0.0f, 0.6f, -0.3f, 0.6f},
+        {0.90f, 2.0f, 1.0f, 0.0f, 0.9f, 0.2f, 0.8f},  {0.60f, 5.0f, 2.0f, 0.0f, 0.5f, -0.5f, 0.5f},
+        {0.85f, 1.0f, 0.0f, 0.0f, 0.7f, 0.0f, 0.65f}, {0.75f, 6.0f, 2.0f, 0.0f, 1.0f, 0.3f, 0.75f},
     };
     const int n = static_cast<int>(std::size(kBase));
     Habit h = kBase[k % n];
@@ -33,15 +43,25 @@ Habit HabitOf(int k) {
 
 }  // namespace
 
-BotRun Bot::Attempt(const SimSetup& setup, int k) {
+BotRun Bot::Attempt(const SimSetup& setup, int habitIndex, std::uint32_t seed, const std::vector<long>& prefix,
+                    long from) {
     BotRun run;
     RunSim sim;
     std::string error;
     if (!sim.Start(setup, error)) return run;
-    const Habit habit = HabitOf(k);
-    kx::Rng dice(static_cast<std::uint32_t>(setup.level * 7919 + k * 104729 + 1));
+    const Habit habit = HabitOf(habitIndex);
+    kx::Rng dice(seed);
+    for (long t : prefix)
+        if (t < from) run.taps.push_back(t);
+    if (run.taps.size() % 2 == 1) run.taps.push_back(from);  // the finger is up where the habit takes over
+    std::size_t cursor = 0;
     bool down = false;
+    int still = 0;  // frames the gun has hardly moved
     for (;;) {
+        if (sim.frame() < from) {
+            if (!sim.Step(FingerAt(run.taps, sim.frame(), cursor))) break;
+            continue;
+        }
         GameController& gc = sim.controller();
         const Gun& gun = *gc.mGun;
         bool want = false;
@@ -59,9 +79,20 @@ BotRun Bot::Attempt(const SimSetup& setup, int k) {
             const float turn = rb.angularVelocity().z * 0.017453292f * kFrame * habit.lead;
             const float upShare = ax * std::sin(turn) + ay * std::cos(turn);
             const bool hanging = rb.isKinematic();
-            const bool low = gun.transform().position().y < gc.cameraPosY - 0.25f * gc.frustumHeight;
-            const bool good = upShare >= habit.cone && (rb.velocity().y <= habit.riseMax || low);
-            want = hanging || (good && !(habit.skip > 0 && dice.value() < habit.skip));
+            // The lower in the view a falling gun is, the less upright a kick it settles for.
+            const float drop = (gc.cameraPosY - gun.transform().position().y) / (0.5f * gc.frustumHeight);
+            const float urgency = rb.velocity().y < 0.0f ? std::clamp(drop / habit.panic, 0.0f, 1.0f) : 0.0f;
+            const float cone = habit.cone - urgency * (habit.cone - habit.floorCone);
+            const bool good = upShare >= cone && rb.velocity().y <= habit.riseMax;
+            // Near the bottom with the gun barely turning, any kick helps: it sets the gun spinning.
+            const bool lastDitch =
+                drop > habit.lastDitch && rb.velocity().y < 0.0f && std::abs(rb.angularVelocity().z) < 150.0f;
+            const bool letGo = habit.skip > 0 && urgency < 0.5f && dice.value() < habit.skip;
+            // A gun lying still on a ledge waits for nothing: any kick moves it on.
+            still = rb.velocity().y > -0.2f && rb.velocity().y < 0.2f && std::abs(rb.angularVelocity().z) < 30.0f
+                        ? still + 1
+                        : 0;
+            want = hanging || lastDitch || still > 45 || (good && !letGo);
         }
         if (want != down) run.taps.push_back(sim.frame());
         down = want;
@@ -72,15 +103,31 @@ BotRun Bot::Attempt(const SimSetup& setup, int k) {
 }
 
 BotRun Bot::Solve(const SimSetup& setup, int attempts, int& tried) {
+    kx::Rng dice(static_cast<std::uint32_t>(setup.level * 7919 + setup.gun * 131 + 17));
     BotRun best;
     tried = 0;
+    int stale = 0;  // tries since the best last improved
     for (int k = 0; k < attempts; ++k) {
-        BotRun run = Attempt(setup, k);
         ++tried;
-        const bool better =
-            best.taps.empty() || run.result.floor > best.result.floor || run.result.outcome == SimOutcome::Finished;
-        if (better) best = std::move(run);
-        if (best.result.outcome == SimOutcome::Finished) break;
+        BotRun run;
+        if (k < kHabits || k % 4 == 0) {
+            run = Attempt(setup, k < kHabits ? k : dice.Range(0, kHabits * 4), dice.NextUInt());
+        } else {
+            // Go back before the failure: further the longer the search has been stuck.
+            const long reach = 30 + std::min(stale, 40) * 12;
+            const long from = std::max(0L, best.result.frames - dice.Range(20, static_cast<int>(reach)));
+            const int habit = dice.Range(0, kHabits * 4);
+            run = Attempt(setup, habit, dice.NextUInt(), best.taps, from);
+        }
+        const bool finished = run.result.outcome == SimOutcome::Finished;
+        const bool higher = run.result.top > best.result.top + 0.05f;
+        if (k == 0 || finished || higher) {
+            best = std::move(run);
+            stale = 0;
+        } else {
+            ++stale;
+        }
+        if (finished) break;
     }
     return best;
 }

@@ -1,10 +1,13 @@
 #pragma once
 // The reference player: it taps, and it sees only what a player sees — the gun's pose, its motion
 // and where it stands in the view. It fires when the kick would carry the gun upwards (the muzzle's
-// recoil direction, led by the spin, within a cone about straight up) and the gun is not already
-// rising fast. Each attempt plays a different variant (cone, speed limit, lead, and a seeded habit
-// of letting some chances go by), re-simulating the run from the start: runs are deterministic, so
-// a found solution is the exact list of its taps.
+// direction, led by the spin, within a cone about straight up) and the gun is not already rising
+// fast; the lower a falling gun is in the view, the wider the cone, and near the bottom any shot goes.
+//
+// Solving a level is a search over tap timings by re-simulation (runs are deterministic): keep the
+// run that climbed highest, go back a little before it failed, keep its taps up to there and play on
+// with another habit (cone, speed limit, lead, a seeded share of chances let go by). Each try plays
+// the whole run again from frame 0, so a found solution is exactly the list of its taps.
 #include <vector>
 
 #include "app/sim/RunSim.h"
@@ -18,10 +21,10 @@ struct BotRun {
 
 class Bot {
 public:
-    // Attempt `k` (0, 1, ...) of `setup`.
-    static BotRun Attempt(const SimSetup& setup, int k);
-    // Attempts 0 .. attempts-1 until one finishes; else the one that climbed highest.
-    // `tried` is how many it played.
+    // Plays `setup`: the taps of `prefix` before frame `from`, then habit `habit` seeded by `seed`.
+    static BotRun Attempt(const SimSetup& setup, int habit, std::uint32_t seed, const std::vector<long>& prefix = {},
+                          long from = 0);
+    // Up to `attempts` runs until one finishes; else the best found. `tried` is how many it played.
     static BotRun Solve(const SimSetup& setup, int attempts, int& tried);
 };
 

@@ -72,10 +72,62 @@ std::string ResultJson(const SimResult& r) {
     return line;
 }
 
+void RunWatch::Begin(GameController& gc) {
+    gc_ = &gc;
+    result_ = {};
+    result_.floors = gc.maxFloors;
+    maxY_ = gc.mGunTR->position().y;
+}
+
+void RunWatch::BeforeStep() {
+    touchTime_ = gc_->touchTime;
+    bullets_ = gc_->bullets;
+}
+
+SimOutcome RunWatch::AfterStep(long maxFrames) {
+    ++result_.frames;
+    if (gc_->touchTime != touchTime_ && gc_->touchTime >= 0.0f && bullets_ > 0) ++result_.shots;
+    maxY_ = std::max(maxY_, gc_->mGunTR->position().y);
+    const DataManager* dm = DataManager::instance();
+    if (dm && dm->gameWin) return SimOutcome::Finished;
+    if (gc_->gState == GameController::GameState::GameOver) return SimOutcome::Fell;  // the continue is declined
+    if (result_.frames >= maxFrames) return SimOutcome::Timeout;
+    return SimOutcome::Running;
+}
+
+const SimResult& RunWatch::Conclude(SimOutcome o) {
+    const GameController& gc = *gc_;
+    result_.outcome = o;
+    result_.seconds = gc.globalGameTime;
+    result_.coins = gc.coins;
+    result_.stars = gc.stars;
+    result_.top = maxY_;
+    const float piece = gc.pieceHeight();
+    const int reached = piece > 0 ? static_cast<int>(std::floor(maxY_ / piece)) - 1 : 0;
+    result_.floor = o == SimOutcome::Finished ? gc.maxFloors : std::clamp(reached, 0, gc.maxFloors);
+    result_.hash = StateHash();
+    return result_;
+}
+
+std::uint64_t RunWatch::StateHash() const {
+    const GameController& gc = *gc_;
+    Fnv f;
+    f.I(static_cast<int>(result_.outcome));
+    f.I(result_.frames);
+    const kx::Vector3 p = gc.mGunTR->position();
+    const kx::Rigidbody& rb = *gc.mGun->rb;
+    const kx::Vector3 v = rb.velocity();
+    const kx::Vector3 w = rb.angularVelocity();
+    for (float x : {p.x, p.y, p.z, rb.rotationZDegrees(), v.x, v.y, v.z, w.x, w.y, w.z, gc.globalGameTime,
+                    gc.cameraPosY, gc.wallsMax, gc.sectionsMax})
+        f.F(x);
+    for (int x : {gc.bullets, gc.coins, gc.stars, gc.curFloor, result_.shots}) f.I(x);
+    return f.h;
+}
+
 bool RunSim::Start(const SimSetup& setup, std::string& error) {
     Stop();
     setup_ = setup;
-    result_ = {};
     finger_ = false;
     GameContent& content = GameContent::Shared();
     if (setup.level < 1) {
@@ -100,12 +152,15 @@ bool RunSim::Start(const SimSetup& setup, std::string& error) {
     dm->SetCurSkin(setup.skin - 1);
     dm->curArenaIndex = setup.arenaIndex;
     dm->curArenaTheSame = setup.arenaSame;
+    // Built at once between frames; the generator and the step phase are set where the recorder
+    // reads them in the windowed game: after the build, before the set-up frame.
+    kx::SceneManager::LoadScene("Game");
     if (setup.rng) {
         kx::Random::global().SetState(*setup.rng);
     } else {
         kx::Random::InitState(setup.seed);
     }
-    kx::SceneManager::LoadScene("Game");
+    kx::Engine::ResetFixedStepPhase();
     for (int i = 0; i < kMaxSetUpFrames && !(gc_ && gc_->mGun); ++i) {
         kx::Engine::Step(kFrame);
         gc_ = GameController::instance();
@@ -114,10 +169,8 @@ bool RunSim::Start(const SimSetup& setup, std::string& error) {
         error = "the run did not set up";
         return false;
     }
-    kx::Engine::ResetFixedStepPhase();
     running_ = true;
-    result_.floors = gc_->maxFloors;
-    maxY_ = gc_->mGunTR->position().y;
+    watch_.Begin(*gc_);
     return true;
 }
 
@@ -131,48 +184,10 @@ bool RunSim::Step(bool fingerDown) {
         }
         finger_ = fingerDown;
     }
-    const float before = gc_->touchTime;
-    const int bullets = gc_->bullets;
+    watch_.BeforeStep();
     kx::Engine::Step(kFrame);
-    ++result_.frames;
-    if (gc_->touchTime != before && gc_->touchTime >= 0.0f && bullets > 0) ++result_.shots;
-    maxY_ = std::max(maxY_, gc_->mGunTR->position().y);
-    DataManager* dm = DataManager::instance();
-    if (dm && dm->gameWin) {
-        Conclude(SimOutcome::Finished);
-    } else if (gc_->gState == GameController::GameState::GameOver) {
-        Conclude(SimOutcome::Fell);
-    } else if (result_.frames >= setup_.maxFrames) {
-        Conclude(SimOutcome::Timeout);
-    }
+    if (const SimOutcome o = watch_.AfterStep(setup_.maxFrames); o != SimOutcome::Running) watch_.Conclude(o);
     return !done();
-}
-
-void RunSim::Conclude(SimOutcome o) {
-    result_.outcome = o;
-    result_.seconds = gc_->globalGameTime;
-    result_.coins = gc_->coins;
-    result_.stars = gc_->stars;
-    const float piece = gc_->pieceHeight();
-    const int reached = piece > 0 ? static_cast<int>(std::floor(maxY_ / piece)) - 1 : 0;
-    result_.floor = o == SimOutcome::Finished ? gc_->maxFloors : std::clamp(reached, 0, gc_->maxFloors);
-    result_.hash = StateHash();
-}
-
-std::uint64_t RunSim::StateHash() const {
-    const GameController& gc = *gc_;
-    Fnv f;
-    f.I(static_cast<int>(result_.outcome));
-    f.I(result_.frames);
-    const kx::Vector3 p = gc.mGunTR->position();
-    const kx::Rigidbody& rb = *gc.mGun->rb;
-    const kx::Vector3 v = rb.velocity();
-    const kx::Vector3 w = rb.angularVelocity();
-    for (float x : {p.x, p.y, p.z, rb.rotationZDegrees(), v.x, v.y, v.z, w.x, w.y, w.z, gc.globalGameTime,
-                    gc.cameraPosY, gc.wallsMax, gc.sectionsMax})
-        f.F(x);
-    for (int x : {gc.bullets, gc.coins, gc.stars, gc.curFloor, result_.shots}) f.I(x);
-    return f.h;
 }
 
 void RunSim::Stop() {

@@ -43,6 +43,7 @@ struct SimResult {
     int stars = 0;
     int floor = 0;   // highest floor the gun reached
     int floors = 0;  // floors of the level
+    float top = 0;   // highest gun position (units); not part of the printed line
     std::uint64_t hash = 0;
 };
 
@@ -50,30 +51,50 @@ struct SimResult {
 std::string ResultJson(const SimResult& r);
 std::string HashText(std::uint64_t h);
 
+// What the tools count of a run, the same for a headless run and a recorded windowed one: frames
+// from the first frame after set-up, shots that spent a bullet, the highest gun position, and the
+// outcome with the final-state hash.
+class RunWatch {
+public:
+    void Begin(GameController& gc);
+    void BeforeStep();
+    // Counts the frame just stepped; the outcome once known (Timeout at `maxFrames`).
+    SimOutcome AfterStep(long maxFrames);
+    // Fills in the result for `o` from the run's state now.
+    const SimResult& Conclude(SimOutcome o);
+    const SimResult& result() const { return result_; }
+    GameController* controller() const { return gc_; }
+
+private:
+    std::uint64_t StateHash() const;
+
+    GameController* gc_ = nullptr;
+    SimResult result_;
+    float touchTime_ = 0;
+    int bullets_ = 0;
+    float maxY_ = 0;
+};
+
 class RunSim {
 public:
     // Builds the world and runs the set-up frames. False with `error` set when the run cannot start.
     bool Start(const SimSetup& setup, std::string& error);
     // One frame with the finger down or up; false once the run has an outcome (or hit maxFrames).
     bool Step(bool fingerDown);
-    bool done() const { return result_.outcome != SimOutcome::Running; }
-    long frame() const { return result_.frames; }
-    const SimResult& result() const { return result_; }
+    bool done() const { return watch_.result().outcome != SimOutcome::Running; }
+    long frame() const { return watch_.result().frames; }
+    const SimResult& result() const { return watch_.result(); }
     GameController& controller() const { return *gc_; }
     // Ends the world (objects, routines, scenes).
     void Stop();
     ~RunSim() { Stop(); }
 
 private:
-    std::uint64_t StateHash() const;
-    void Conclude(SimOutcome o);
-
     SimSetup setup_;
-    SimResult result_;
+    RunWatch watch_;
     GameController* gc_ = nullptr;
     bool finger_ = false;
     bool running_ = false;
-    float maxY_ = 0;
 };
 
 }  // namespace kestrix
