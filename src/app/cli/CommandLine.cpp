@@ -5,27 +5,29 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/Startup.h"
 #include "app/cli/ContentCommands.h"
 #include "app/cli/LeaderboardCommand.h"
 #include "app/cli/NtpCommand.h"
 #include "app/cli/PrefsCommand.h"
 #include "app/cli/SimCommands.h"
 #include "app/cli/SoundsCommand.h"
-#include "app/Startup.h"
 #include "app/scenes/SceneRegistry.h"
+#include "app/sim/Recorder.h"
 #include "audio/HapticFeedback.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/services/haptics/HapticsGamepad.h"
 #include "engine/services/config/Paths.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/window/Window.h"
 #include "engine/window/WindowLoop.h"
 
@@ -83,6 +85,7 @@ struct Options {
     int width = 540;
     int height = 960;
     std::string screenshot;
+    std::string record;
 };
 
 bool ParseFrames(std::string_view text, long& out) {
@@ -152,7 +155,15 @@ int RunWindowed(const Options& o) {
         lo.screenshotPath = o.screenshot;
         lo.frames = o.screenshot.empty() ? o.frames : (o.frames < 0 ? 60 : o.frames);
         lo.fixedStep = !o.screenshot.empty();
+        std::optional<RunRecorder> recorder;
+        if (!o.record.empty()) {
+            recorder.emplace(o.record, ContentHash(kx::Paths::assetsDir()));
+            lo.pacedFixedStep = true;  // a replay is exact only at the headless frame time
+            lo.beforeStep = [&recorder] { recorder->BeforeStep(); };
+            lo.afterStep = [&recorder] { recorder->AfterStep(); };
+        }
         code = kx::WindowLoop::Run(*window, lo);
+        if (recorder && !recorder->Finish()) std::fprintf(stderr, "kestrix: no run recorded to %s\n", o.record.c_str());
         kx::Engine::Reset();  // objects go while their GL context is still there
         HapticFeedback::SetService(nullptr);
         kx::AudioSystem::Shutdown();
@@ -197,6 +208,8 @@ int RunCommandLine(int argc, char** argv) {
                 std::fprintf(stderr, "kestrix: --geometry needs WIDTHxHEIGHT, e.g. 540x960\n");
                 return 2;
             }
+        } else if (a == "--record" && i + 1 < args.size()) {
+            o.record = std::string(args[++i]);
         } else if (a == "--screenshot" && i + 1 < args.size()) {
             o.screenshot = std::string(args[++i]);
         } else if (a == "--data-dir" && i + 1 < args.size()) {
@@ -212,8 +225,8 @@ int RunCommandLine(int argc, char** argv) {
     }
     StartServices(o.remoteConfig);
     if (!o.headless) return RunWindowed(o);
-    if (!o.screenshot.empty()) {
-        std::fprintf(stderr, "kestrix: --screenshot needs the window (drop --headless)\n");
+    if (!o.screenshot.empty() || !o.record.empty()) {
+        std::fprintf(stderr, "kestrix: --screenshot and --record need the window (drop --headless)\n");
         return 2;
     }
     return RunHeadless(o);
