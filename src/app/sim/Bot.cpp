@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "app/sim/Replay.h"
@@ -94,6 +96,7 @@ BotRun Bot::Attempt(const SimSetup& setup, int habitIndex, std::uint32_t seed, c
                         : 0;
             want = hanging || lastDitch || still > 45 || (good && !letGo);
         }
+        if (std::getenv("BOT_TRACE")) std::fprintf(stderr, "S %zu\n", gc.sectionsInUse.size());
         if (want != down) run.taps.push_back(sim.frame());
         down = want;
         if (!sim.Step(down)) break;
