@@ -4,13 +4,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "app/sim/Replay.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/Balk.h"
 #include "game/GameController.h"
 #include "game/Gun.h"
 
@@ -30,6 +29,7 @@ struct Habit {
 };
 
 constexpr int kHabits = 6;
+constexpr int kGiveUpFrames = 120;
 
 Habit HabitOf(int k) {
     static constexpr Habit kBase[] = {
@@ -41,6 +41,25 @@ Habit HabitOf(int k) {
     Habit h = kBase[k % n];
     if (k >= n) h.skip = 0.05f * static_cast<float>(1 + (k / n) % 6);  // later rounds vary the timing
     return h;
+}
+
+
+// A fixed ledge just above the gun (in view, placed in the course) turns the wanted heading away
+// from it, toward its nearer end; otherwise the heading is straight up.
+kx::Vector2 Heading(const GameController& gc, kx::Vector3 gun) {
+    constexpr float kAbove = 3.5f;
+    constexpr float kHalfLedge = 1.5f;  // a balk is 3 wide
+    constexpr float kLean = 0.6f;
+    for (const Balk* b : gc.balksObj) {
+        if (!b->busy) continue;
+        const kx::Vector3 p = b->objTR->position();
+        const float dy = p.y - gun.y;
+        const float dx = gun.x - p.x;
+        if (dy <= 0.2f || dy > kAbove || std::abs(dx) > kHalfLedge + 0.6f) continue;
+        const float side = dx >= 0.0f ? 1.0f : -1.0f;
+        return glm::normalize(kx::Vector2(side * kLean, 1.0f));
+    }
+    return {0.0f, 1.0f};
 }
 
 }  // namespace
@@ -79,12 +98,19 @@ BotRun Bot::Attempt(const SimSetup& setup, int habitIndex, std::uint32_t seed, c
             }
             // Lead the aim by the spin (degrees per second about z).
             const float turn = rb.angularVelocity().z * 0.017453292f * kFrame * habit.lead;
-            const float upShare = ax * std::sin(turn) + ay * std::cos(turn);
+            // Where to go: straight up, or round a ledge in view just above the gun.
+            const kx::Vector2 aim = Heading(gc, gun.transform().position());
+            const float kx_ = ax * std::cos(turn) - ay * std::sin(turn);
+            const float ky_ = ax * std::sin(turn) + ay * std::cos(turn);
+            const float upShare = kx_ * aim.x + ky_ * aim.y;
             const bool hanging = rb.isKinematic();
             // The lower in the view a falling gun is, the less upright a kick it settles for.
             const float drop = (gc.cameraPosY - gun.transform().position().y) / (0.5f * gc.frustumHeight);
             const float urgency = rb.velocity().y < 0.0f ? std::clamp(drop / habit.panic, 0.0f, 1.0f) : 0.0f;
-            const float cone = habit.cone - urgency * (habit.cone - habit.floorCone);
+            // The last bullets go only on a straighter kick, unless the fall forces it.
+            const float spare = static_cast<float>(gc.bullets) / static_cast<float>(std::max(gun.bulletsMax, 1));
+            const float choosy = spare < 0.34f ? 0.08f : 0.0f;
+            const float cone = std::min(habit.cone + choosy, 0.98f) - urgency * (habit.cone - habit.floorCone);
             const bool good = upShare >= cone && rb.velocity().y <= habit.riseMax;
             // Near the bottom with the gun barely turning, any kick helps: it sets the gun spinning.
             const bool lastDitch =
@@ -95,8 +121,12 @@ BotRun Bot::Attempt(const SimSetup& setup, int habitIndex, std::uint32_t seed, c
                         ? still + 1
                         : 0;
             want = hanging || lastDitch || still > 45 || (good && !letGo);
+            // Out of bullets on a ledge: a player would start again, and so does the search.
+            if (gc.bullets == 0 && still > kGiveUpFrames) {
+                sim.GiveUp();
+                break;
+            }
         }
-        if (std::getenv("BOT_TRACE")) std::fprintf(stderr, "S %zu\n", gc.sectionsInUse.size());
         if (want != down) run.taps.push_back(sim.frame());
         down = want;
         if (!sim.Step(down)) break;

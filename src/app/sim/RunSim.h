@@ -85,6 +85,10 @@ public:
     long frame() const { return watch_.result().frames; }
     const SimResult& result() const { return watch_.result(); }
     GameController& controller() const { return *gc_; }
+    // Ends the run here as a timeout (a driver that sees it cannot go on).
+    void GiveUp() {
+        if (running_ && !done()) watch_.Conclude(SimOutcome::Timeout);
+    }
     // Ends the world (objects, routines, scenes).
     void Stop();
     ~RunSim() { Stop(); }
