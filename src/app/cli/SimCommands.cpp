@@ -19,6 +19,8 @@
 #include "engine/core/Logger.h"
 #include "engine/services/config/Paths.h"
 #include "level/ContentError.h"
+#include "profile/DataManager.h"
+#include "profile/SPrefs.h"
 
 namespace kestrix {
 namespace {
@@ -56,7 +58,10 @@ bool Number(std::string_view text, long& out, long min) {
 // A throw-away profile and config folder for the tools; the player's own data dir only on request.
 class ToolWorld {
 public:
-    explicit ToolWorld(const std::string& dataDir) {
+    explicit ToolWorld(const std::string& dataDir)
+        : dataDir_(kx::Paths::dataDir()), configDir_(kx::Paths::configDir()) {
+        SPrefs::Close();  // a store opened before opens again in the folder chosen here
+        DataManager::SetServices({});
         temp_ = std::filesystem::temp_directory_path() / ("kestrix-sim-" + std::to_string(::getpid()));
         std::filesystem::remove_all(temp_);
         std::filesystem::create_directories(temp_ / "config");
@@ -71,12 +76,16 @@ public:
     }
     ~ToolWorld() {
         kx::Engine::Reset();
+        SPrefs::Close();
+        kx::Paths::SetDataDir(dataDir_);
+        kx::Paths::SetConfigDir(configDir_);
         kx::Logger::SetSink(previous_);
         std::error_code ec;
         std::filesystem::remove_all(temp_, ec);
     }
 
 private:
+    std::filesystem::path dataDir_, configDir_;
     std::filesystem::path temp_;
     kx::Logger::Sink previous_;
 };
