@@ -30,6 +30,8 @@ struct Habit {
 
 constexpr int kHabits = 6;
 constexpr int kGiveUpFrames = 120;
+constexpr std::size_t kKept = 6;
+constexpr long kNoClimbFrames = 20 * 60;  // a run that has not climbed for 20 s is given up
 
 Habit HabitOf(int k) {
     static constexpr Habit kBase[] = {
@@ -42,7 +44,6 @@ Habit HabitOf(int k) {
     if (k >= n) h.skip = 0.05f * static_cast<float>(1 + (k / n) % 6);  // later rounds vary the timing
     return h;
 }
-
 
 // A fixed ledge just above the gun (in view, placed in the course) turns the wanted heading away
 // from it, toward its nearer end; otherwise the heading is straight up.
@@ -78,6 +79,8 @@ BotRun Bot::Attempt(const SimSetup& setup, int habitIndex, std::uint32_t seed, c
     std::size_t cursor = 0;
     bool down = false;
     int still = 0;  // frames the gun has hardly moved
+    float highest = -1e9f;
+    long highestAt = 0;
     for (;;) {
         if (sim.frame() < from) {
             if (!sim.Step(FingerAt(run.taps, sim.frame(), cursor))) break;
@@ -121,8 +124,12 @@ BotRun Bot::Attempt(const SimSetup& setup, int habitIndex, std::uint32_t seed, c
                         ? still + 1
                         : 0;
             want = hanging || lastDitch || still > 45 || (good && !letGo);
-            // Out of bullets on a ledge: a player would start again, and so does the search.
-            if (gc.bullets == 0 && still > kGiveUpFrames) {
+            // Out of bullets on a ledge, or no higher for long: a player would start again.
+            if (gun.transform().position().y > highest) {
+                highest = gun.transform().position().y;
+                highestAt = sim.frame();
+            }
+            if ((gc.bullets == 0 && still > kGiveUpFrames) || sim.frame() - highestAt > kNoClimbFrames) {
                 sim.GiveUp();
                 break;
             }
@@ -137,32 +144,38 @@ BotRun Bot::Attempt(const SimSetup& setup, int habitIndex, std::uint32_t seed, c
 
 BotRun Bot::Solve(const SimSetup& setup, int attempts, int& tried) {
     kx::Rng dice(static_cast<std::uint32_t>(setup.level * 7919 + setup.gun * 131 + 17));
-    BotRun best;
+    // The highest runs found so far, best first; new tries start from one of them.
+    std::vector<BotRun> kept;
     tried = 0;
     int stale = 0;  // tries since the best last improved
     for (int k = 0; k < attempts; ++k) {
         ++tried;
         BotRun run;
-        if (k < kHabits || k % 4 == 0) {
+        if (k < kHabits || kept.empty() || k % 8 == 0) {
             run = Attempt(setup, k < kHabits ? k : dice.Range(0, kHabits * 4), dice.NextUInt());
         } else {
-            // Go back before the failure: further the longer the search has been stuck.
-            const long reach = 30 + std::min(stale, 40) * 12;
-            const long from = std::max(0L, best.result.frames - dice.Range(20, static_cast<int>(reach)));
-            const int habit = dice.Range(0, kHabits * 4);
-            run = Attempt(setup, habit, dice.NextUInt(), best.taps, from);
+            const BotRun& from =
+                dice.value() < 0.6f ? kept.front() : kept[dice.Range(0, static_cast<int>(kept.size()))];
+            // Go back before the run stopped climbing: further the longer the search has been stuck.
+            const int reach = 40 + std::min(stale, 30) * 15;
+            const long at = std::max(0L, from.result.topFrame - dice.Range(10, reach));
+            run = Attempt(setup, dice.Range(0, kHabits * 4), dice.NextUInt(), from.taps, at);
         }
         const bool finished = run.result.outcome == SimOutcome::Finished;
-        const bool higher = run.result.top > best.result.top + 0.05f;
-        if (k == 0 || finished || higher) {
-            best = std::move(run);
-            stale = 0;
-        } else {
-            ++stale;
+        const bool higher = kept.empty() || run.result.top > kept.front().result.top + 0.05f;
+        stale = higher || finished ? 0 : stale + 1;
+        if (finished) return run;
+        // Keep it unless it only repeats a height already kept.
+        bool repeat = false;
+        for (const BotRun& r : kept) repeat = repeat || std::abs(r.result.top - run.result.top) < 0.05f;
+        if (!repeat) {
+            kept.push_back(std::move(run));
+            std::sort(kept.begin(), kept.end(),
+                      [](const BotRun& a, const BotRun& b) { return a.result.top > b.result.top; });
+            if (kept.size() > kKept) kept.pop_back();
         }
-        if (finished) break;
     }
-    return best;
+    return kept.empty() ? BotRun{} : kept.front();
 }
 
 }  // namespace kestrix

@@ -87,7 +87,10 @@ void RunWatch::BeforeStep() {
 SimOutcome RunWatch::AfterStep(long maxFrames) {
     ++result_.frames;
     if (gc_->touchTime != touchTime_ && gc_->touchTime >= 0.0f && bullets_ > 0) ++result_.shots;
-    maxY_ = std::max(maxY_, gc_->mGunTR->position().y);
+    if (gc_->mGunTR->position().y > maxY_) {
+        maxY_ = gc_->mGunTR->position().y;
+        result_.topFrame = result_.frames;
+    }
     const DataManager* dm = DataManager::instance();
     if (dm && dm->gameWin) return SimOutcome::Finished;
     if (gc_->gState == GameController::GameState::GameOver) return SimOutcome::Fell;  // the continue is declined

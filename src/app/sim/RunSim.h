@@ -41,9 +41,10 @@ struct SimResult {
     int shots = 0;
     int coins = 0;
     int stars = 0;
-    int floor = 0;   // highest floor the gun reached
-    int floors = 0;  // floors of the level
-    float top = 0;   // highest gun position (units); not part of the printed line
+    int floor = 0;      // highest floor the gun reached
+    int floors = 0;     // floors of the level
+    float top = 0;      // highest gun position (units); not part of the printed line
+    long topFrame = 0;  // the frame it was reached
     std::uint64_t hash = 0;
 };
 
