@@ -75,9 +75,8 @@ BotRun Bot::Attempt(const SimSetup& setup, int habitIndex, std::uint32_t seed, c
     kx::Rng dice(seed);
     for (long t : prefix)
         if (t < from) run.taps.push_back(t);
-    if (run.taps.size() % 2 == 1) run.taps.push_back(from);  // the finger is up where the habit takes over
     std::size_t cursor = 0;
-    bool down = false;
+    bool down = run.taps.size() % 2 == 1;  // a finger still held lifts at the habit's first frame
     int still = 0;  // frames the gun has hardly moved
     float highest = -1e9f;
     long highestAt = 0;
