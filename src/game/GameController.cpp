@@ -11,6 +11,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
+#include "engine/window/Letterbox.h"
 #include "game/GameBulletsScript.h"
 #include "game/Gun.h"
 #include "game/TutorController.h"
@@ -78,7 +79,9 @@ void GameController::Start() {
 
     cameraOffsetZ = sections ? sections->cameraOffsetZ : 0.0f;
     const float fov = camera ? camera->fieldOfView : 60.0f;
-    const float aspect = camera ? camera->aspect() : 9.0f / 16.0f;
+    // The game's fixed 9:16, not the camera's: a letterboxed viewport rounds to whole pixels, and
+    // the wrap edges must not move with the window size.
+    const float aspect = static_cast<float>(kx::kAspectWidth) / static_cast<float>(kx::kAspectHeight);
     frustumHeight = 2.0f * cameraOffsetZ * std::tan(fov * 0.5f * kDegToRad);
     maxOffsetX = frustumHeight * aspect * 0.5f;
 

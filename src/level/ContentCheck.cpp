@@ -448,6 +448,56 @@ void ContentCheck::CheckSectionMaps() {
                     " pooled, so a section higher up gets none");
         }
     }
+    // Pooled obstacles: the sections standing at once hold theirs until they drop, so the worst set
+    // of distinct maps a band can stand together must fit every pool.
+    struct Pool {
+        int index;
+        int size;
+        const char* what;
+    };
+    static constexpr Pool kPools[] = {
+        {1, CoursePools::coins, "coins"},
+        {4, CoursePools::moversEach, "mover_2"},
+        {5, CoursePools::moversEach, "mover_3"},
+        {6, CoursePools::moversEach, "mover_4"},
+        {7, CoursePools::rotatorsEach, "rotator_2"},
+        {8, CoursePools::rotatorsEach, "rotator_3"},
+        {9, CoursePools::rotatorsEach, "rotator_4"},
+        {10, CoursePools::rotatorsEach, "rotator2_2"},
+        {11, CoursePools::rotatorsEach, "rotator2_3"},
+        {12, CoursePools::rotatorsEach, "rotator2_4"},
+        {13, CoursePools::jumpers, "jumpers"},
+        {14, CoursePools::flippers, "flippers"},
+        {15, CoursePools::balks, "balks"},
+    };
+    for (const Band& band : bands_) {
+        if (liveSections_ <= 0) continue;
+        for (const Pool& pool : kPools) {
+            std::vector<std::pair<int, std::string>> uses;
+            for (const int g : band.groups) {
+                if (g < 1 || g > static_cast<int>(groups_.size())) continue;
+                for (const std::string& name : groups_[g - 1]) {
+                    const auto it = pooledCounts_.find(name);
+                    if (it == pooledCounts_.end()) continue;
+                    const auto n = it->second.find(pool.index);
+                    if (n != it->second.end() && n->second > 0) uses.emplace_back(n->second, name);
+                }
+            }
+            std::sort(uses.begin(), uses.end(), std::greater<>());
+            int worst = 0;
+            std::string names;
+            for (std::size_t i = 0; i < uses.size() && i < static_cast<std::size_t>(liveSections_); ++i) {
+                worst += uses[i].first;
+                names += (i ? ", " : "") + Quoted(uses[i].second);
+            }
+            if (worst > pool.size) {
+                Add(ContentFiles::SectionsFile(assets_).string(),
+                    band.label + ": up to " + std::to_string(liveSections_) + " sections stand at once, and " + names +
+                        " together need " + std::to_string(worst) + " " + pool.what + ", more than the " +
+                        std::to_string(pool.size) + " pooled, so one of them stands incomplete");
+            }
+        }
+    }
 }
 
 namespace {
@@ -621,6 +671,78 @@ void CheckPools(const Shape& shape, const Section& section) {
     }
 }
 
+// A moving part's whole sweep: a capsule from `a` to `b` of half-thickness `r` (a disc when a == b).
+struct Sweep {
+    std::string what;
+    kx::Vector2 a, b;
+    float r;
+};
+
+// Distance from p to the rectangle centred at c with half-sizes h (0 inside).
+float RectDistance(kx::Vector2 p, kx::Vector2 c, kx::Vector2 h) {
+    const float dx = std::max(std::abs(p.x - c.x) - h.x, 0.0f);
+    const float dy = std::max(std::abs(p.y - c.y) - h.y, 0.0f);
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+std::string Place(kx::Vector2 p) {
+    char text[48];
+    std::snprintf(text, sizeof text, "(%g, %g)", static_cast<double>(p.x), static_cast<double>(p.y));
+    return text;
+}
+
+// Movers, rotators and flippers swept over their motion must miss every fixed balk and stay below
+// the top of the floor (map y = floor height), or they cut through a ledge or into the room above.
+void CheckSweeps(const Shape& shape, const Section& section, const ContentCheck::Options::Reach& reach,
+                 float floorHeight) {
+    if (reach.balkWidth <= 0) return;
+    constexpr float kDeg = 0.017453292f;
+    constexpr float kSlack = 0.02f;  // map numbers are in whole or quarter tiles
+    std::vector<Sweep> sweeps;
+    std::vector<kx::Vector2> balks;
+    for (const Placement& p : section.sectionObjects) {
+        const kx::Vector2 at(p.posXYZ().x, p.posXYZ().y);
+        const int k = static_cast<int>(p.index());
+        if (p.index() == ObjectIndex::balk) {
+            balks.push_back(at);
+        } else if (k >= static_cast<int>(ObjectIndex::mover_2) && k <= static_cast<int>(ObjectIndex::mover_4)) {
+            const float len = reach.moverLength[k - static_cast<int>(ObjectIndex::mover_2)];
+            const float a = p.rotation().z * kDeg;
+            const kx::Vector2 u(std::cos(a), std::sin(a));
+            const float half = std::abs(p.range()) + 0.5f * len;  // the beam lies along its rail
+            sweeps.push_back({"the mover at " + Place(at), at - u * half, at + u * half, 0.5f * reach.beamThickness});
+        } else if (k >= static_cast<int>(ObjectIndex::rotator_2) && k <= static_cast<int>(ObjectIndex::rotator2_4)) {
+            const float len = reach.barLength[(k - static_cast<int>(ObjectIndex::rotator_2)) % 3];
+            // The bar's end face sweeps the circle; its corners lie a hair further out.
+            sweeps.push_back({"the rotator at " + Place(at), at, at, 0.5f * len});
+        } else if (p.index() == ObjectIndex::fliper) {
+            const float r = std::hypot(0.5f * reach.flipperWidth, 0.5f * reach.flipperThickness);
+            sweeps.push_back({"the flipper at " + Place(at), at, at, r});  // it swings all the way round
+        }
+    }
+    const kx::Vector2 balkHalf(0.5f * reach.balkWidth, 0.5f * reach.beamThickness);
+    for (const Sweep& s : sweeps) {
+        const float top = std::max(s.a.y, s.b.y) + s.r;
+        if (floorHeight > 0 && top > floorHeight + kSlack) {
+            char text[96];
+            std::snprintf(text, sizeof text, " reaches y %.2f, into the floor above (its rows end at %.2f)",
+                          static_cast<double>(top), static_cast<double>(floorHeight));
+            shape.Add(s.what + text);
+        }
+        for (const kx::Vector2 c : balks) {
+            // Along the capsule's spine in steps far below any part's thickness.
+            const float length = glm::length(s.b - s.a);
+            const int steps = std::max(1, static_cast<int>(std::ceil(length / 0.02f)));
+            float nearest = 1e9f;
+            for (int i = 0; i <= steps; ++i) {
+                const kx::Vector2 q = s.a + (s.b - s.a) * (static_cast<float>(i) / static_cast<float>(steps));
+                nearest = std::min(nearest, RectDistance(q, c, balkHalf));
+            }
+            if (nearest < s.r - kSlack) shape.Add(s.what + " sweeps through the balk at " + Place(c));
+        }
+    }
+}
+
 }  // namespace
 
 void ContentCheck::CheckSectionMap(const TextAsset& asset, const std::string& file) {
@@ -638,5 +760,8 @@ void ContentCheck::CheckSectionMap(const TextAsset& asset, const std::string& fi
     CheckBalks(shape, cells, w);
     CheckMapObjects(shape, layers[std::size_t{1}]["objects"], w, h);
     CheckPools(shape, section);
+    CheckSweeps(shape, section, options_.reach, haveCourse_ ? pieceHeight_ : 0.0f);
     bulletSpots_.emplace_back(asset.name, static_cast<int>(section.bulletPos.size()));
+    std::map<int, int>& counts = pooledCounts_[asset.name];
+    for (const Placement& p : section.sectionObjects) ++counts[static_cast<int>(p.index())];
 }

@@ -8,6 +8,7 @@
 // the same faults itself, with detail.
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,6 +37,14 @@ public:
         // The names the course templates draw with: materials of either Rooms list, Rooms::fixedColors.
         std::vector<std::string> materials;
         std::vector<std::string> colors;
+        // The sizes of the moving parts and balks (world units), for sweeping each moving part over
+        // its whole motion. All zero: not swept.
+        struct Reach {
+            float balkWidth = 0, beamThickness = 0;
+            float moverLength[3] = {0, 0, 0};  // mover_2, _3, _4
+            float barLength[3] = {0, 0, 0};    // rotator_2.._4 and rotator2_2.._4
+            float flipperWidth = 0, flipperThickness = 0;
+        } reach;
         // Checks of records this folder does not know (the gun records), run after its own.
         std::vector<std::function<std::vector<Fault>(const std::filesystem::path& assetsDir)>> recordChecks;
     };
@@ -77,5 +86,6 @@ private:
     };
     std::vector<Band> bands_;
     int liveSections_ = 0;
-    std::vector<std::pair<std::string, int>> bulletSpots_;  // map name, spots, for every map that parsed
+    std::vector<std::pair<std::string, int>> bulletSpots_;    // map name, spots, for every map that parsed
+    std::map<std::string, std::map<int, int>> pooledCounts_;  // map name -> object index -> count
 };

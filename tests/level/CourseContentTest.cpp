@@ -205,7 +205,7 @@ TEST(ContentTools, CheckExitsOneOnFaultsAndZeroOnTheShippedContent) {
     const std::string bad = (kFixtures / "course_bad").string();
     EXPECT_EQ(kestrix::RunContentCommand({"content", "check", "--assets", bad}, out, err), 1);
     EXPECT_NE(out.str().find("sections/orphan_1_03.json: no group of"), std::string::npos);
-    EXPECT_NE(out.str().find("32 faults"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("37 faults"), std::string::npos) << out.str();
 
     std::ostringstream out2, err2;
     const std::string shipped = kAssets.string();

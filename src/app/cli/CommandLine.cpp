@@ -5,26 +5,29 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/Startup.h"
 #include "app/cli/ContentCommands.h"
 #include "app/cli/LeaderboardCommand.h"
 #include "app/cli/NtpCommand.h"
 #include "app/cli/PrefsCommand.h"
+#include "app/cli/SimCommands.h"
 #include "app/cli/SoundsCommand.h"
-#include "app/Startup.h"
 #include "app/scenes/SceneRegistry.h"
+#include "app/sim/Recorder.h"
 #include "audio/HapticFeedback.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/services/haptics/HapticsGamepad.h"
 #include "engine/services/config/Paths.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/window/Window.h"
 #include "engine/window/WindowLoop.h"
 
@@ -61,7 +64,17 @@ constexpr const char* kUsage =
     "                                read and write the player store (TYPE: string, int, float, bool,\n"
     "                                string-array, int-array, list-int-array)\n"
     "  ntp [HOST[:PORT] ...]         ask time servers as the game does; one JSON line\n"
-    "  leaderboard [--data-dir D]    print the stored scores\n";
+    "  leaderboard [--data-dir D]    print the stored scores\n"
+    "  sim --level N [--gun G --skin S] (--taps FILE | --bot) [--frames MAX] [--seed X] [--data-dir D]\n"
+    "                                play a level headless; one JSON line (outcome, frames, seconds,\n"
+    "                                shots, coins, stars, floor of floors, final-state hash). A fall\n"
+    "                                declines the continue: outcome \"fell\". FILE: a replay or one tap\n"
+    "                                a line, \"DOWN [UP]\" frame numbers\n"
+    "  replay FILE...                re-run replays headless; exit 0 only if outcome and hash match\n"
+    "  bot --levels A-B [--gun G] [--attempts K] [--write-replays DIR]\n"
+    "                                the reference player: finish each level and store its taps\n"
+    "  --record FILE                 (with the window) write the next run's taps as a replay; the\n"
+    "                                game then steps a fixed 1/60 s a frame, paced to real time\n";
 
 struct Options {
     std::filesystem::path remoteConfig;
@@ -72,6 +85,7 @@ struct Options {
     int width = 540;
     int height = 960;
     std::string screenshot;
+    std::string record;
 };
 
 bool ParseFrames(std::string_view text, long& out) {
@@ -141,7 +155,15 @@ int RunWindowed(const Options& o) {
         lo.screenshotPath = o.screenshot;
         lo.frames = o.screenshot.empty() ? o.frames : (o.frames < 0 ? 60 : o.frames);
         lo.fixedStep = !o.screenshot.empty();
+        std::optional<RunRecorder> recorder;
+        if (!o.record.empty()) {
+            recorder.emplace(o.record, ContentHash(kx::Paths::assetsDir()));
+            lo.pacedFixedStep = true;  // a replay is exact only at the headless frame time
+            lo.beforeStep = [&recorder] { recorder->BeforeStep(); };
+            lo.afterStep = [&recorder] { recorder->AfterStep(); };
+        }
         code = kx::WindowLoop::Run(*window, lo);
+        if (recorder && !recorder->Finish()) std::fprintf(stderr, "kestrix: no run recorded to %s\n", o.record.c_str());
         kx::Engine::Reset();  // objects go while their GL context is still there
         HapticFeedback::SetService(nullptr);
         kx::AudioSystem::Shutdown();
@@ -155,6 +177,7 @@ int RunCommandLine(int argc, char** argv) {
     Options o;
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     if (!args.empty() && IsContentCommand(args[0])) return RunContentCommand(args, std::cout, std::cerr);
+    if (!args.empty() && IsSimCommand(args[0])) return RunSimCommand(args, std::cout, std::cerr);
     if (!args.empty() && args[0] == "sounds") return RunSoundsCommand(argc - 1, argv + 1);
     if (!args.empty() && args[0] == "prefs") return RunPrefsCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
     if (!args.empty() && args[0] == "ntp") return RunNtpCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
@@ -185,6 +208,8 @@ int RunCommandLine(int argc, char** argv) {
                 std::fprintf(stderr, "kestrix: --geometry needs WIDTHxHEIGHT, e.g. 540x960\n");
                 return 2;
             }
+        } else if (a == "--record" && i + 1 < args.size()) {
+            o.record = std::string(args[++i]);
         } else if (a == "--screenshot" && i + 1 < args.size()) {
             o.screenshot = std::string(args[++i]);
         } else if (a == "--data-dir" && i + 1 < args.size()) {
@@ -200,8 +225,8 @@ int RunCommandLine(int argc, char** argv) {
     }
     StartServices(o.remoteConfig);
     if (!o.headless) return RunWindowed(o);
-    if (!o.screenshot.empty()) {
-        std::fprintf(stderr, "kestrix: --screenshot needs the window (drop --headless)\n");
+    if (!o.screenshot.empty() || !o.record.empty()) {
+        std::fprintf(stderr, "kestrix: --screenshot and --record need the window (drop --headless)\n");
         return 2;
     }
     return RunHeadless(o);

@@ -63,6 +63,8 @@ float Time::fixedUnscaledDeltaTime() {
 }
 
 bool Engine::inFrame() { return S().inFrame; }
+double Engine::fixedStepPhase() { return S().accumulator; }
+void Engine::ResetFixedStepPhase() { S().accumulator = 0; }
 
 void Engine::Step(float unscaledDelta) {
     State& s = S();

@@ -32,6 +32,11 @@ public:
     // Steps `frames` frames of `dt` each.
     static void Run(int frames, float dt = 1.0f / 60.0f);
     static bool inFrame();
+    // Seconds of scaled time waiting for the next physics step. With a frame time that is not a
+    // whole number of steps, the frames that take a step depend on it: a recorded run restarts it
+    // at 0 when the run begins, so a replay from a fresh world steps on the same frames.
+    static double fixedStepPhase();
+    static void ResetFixedStepPhase();
 
     // Focus and pause notices, to every enabled component of an active object.
     static void SetFocus(bool hasFocus);

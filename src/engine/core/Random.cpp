@@ -11,6 +11,14 @@ void Rng::InitState(std::uint32_t seed) {
     if ((x_ | y_ | z_ | w_) == 0) w_ = 1;
 }
 
+void Rng::SetState(const std::array<std::uint32_t, 4>& s) {
+    x_ = s[0];
+    y_ = s[1];
+    z_ = s[2];
+    w_ = s[3];
+    if ((x_ | y_ | z_ | w_) == 0) w_ = 1;
+}
+
 std::uint32_t Rng::NextUInt() {
     const std::uint32_t t = x_ ^ (x_ << 11);
     x_ = y_;

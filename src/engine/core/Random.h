@@ -2,6 +2,7 @@
 // A xorshift128 generator written out here, so a seed gives the same sequence with every compiler
 // and standard library. `Random` is the one global generator of the game; `Rng` is for code that
 // needs its own stream (effects that must not disturb a seeded course).
+#include <array>
 #include <cstdint>
 
 namespace kx {
@@ -17,6 +18,9 @@ public:
     int Range(int minInclusive, int maxExclusive);
     // Both ends included.
     float Range(float minInclusive, float maxInclusive);
+    // The whole state, so a recorded run can start its generator exactly where the player's did.
+    std::array<std::uint32_t, 4> state() const { return {x_, y_, z_, w_}; }
+    void SetState(const std::array<std::uint32_t, 4>& s);
 
 private:
     std::uint32_t x_, y_, z_, w_;

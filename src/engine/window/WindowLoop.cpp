@@ -57,9 +57,11 @@ int WindowLoop::Run(Window& window, const LoopOptions& o) {
             continue;
         }
         const double now = Now();
-        const float dt = o.fixedStep ? 1.0f / 60.0f : static_cast<float>(now - last);
+        const float dt = o.fixedStep || o.pacedFixedStep ? 1.0f / 60.0f : static_cast<float>(now - last);
         last = now;
+        if (o.beforeStep) o.beforeStep();
         Engine::Step(dt);
+        if (o.afterStep) o.afterStep();
         const bool lastFrame = o.frames >= 0 && frame + 1 == o.frames;
         if (lastFrame && !o.screenshotPath.empty()) {
             std::string error;

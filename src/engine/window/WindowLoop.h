@@ -2,6 +2,7 @@
 // The main loop of a windowed run: poll events, Engine::Step(measured seconds), swap, then sleep
 // to hold Application::targetFrameRate. Ends on window close, Application::Quit(), or after
 // `frames` frames. While minimised it sleeps and does not step (time stands still).
+#include <functional>
 #include <string>
 
 namespace kx {
@@ -14,6 +15,11 @@ struct LoopOptions {
     std::string screenshotPath;
     // Fixed 1/60 s steps and no sleeping (screenshots and tests: the same picture every run).
     bool fixedStep = false;
+    // Fixed 1/60 s steps, still paced to real time (recording a run that must replay exactly).
+    bool pacedFixedStep = false;
+    // Called around every Engine::Step, after the window's events are in.
+    std::function<void()> beforeStep;
+    std::function<void()> afterStep;
 };
 
 class WindowLoop {

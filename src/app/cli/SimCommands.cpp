@@ -1,0 +1,307 @@
+#include "app/cli/SimCommands.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include "app/Startup.h"
+#include "app/sim/Bot.h"
+#include "app/sim/Replay.h"
+#include "app/sim/RunSim.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Logger.h"
+#include "engine/services/config/Paths.h"
+#include "level/ContentError.h"
+#include "profile/DataManager.h"
+#include "profile/SPrefs.h"
+
+namespace kestrix {
+namespace {
+
+// Play time before a run is called a timeout, unless --frames says otherwise. The bot gives up
+// sooner: a level it cannot climb in two minutes is not one it will finish.
+constexpr long kSimMinutes = 5;
+constexpr long kBotMinutes = 2;
+
+struct Args {
+    int level = 0;
+    int levelTo = 0;
+    int gun = 1;
+    int skin = 1;
+    std::string taps;
+    bool bot = false;
+    long frames = 0;  // 0: 5 minutes of play (sim), 2 minutes (bot)
+    std::uint32_t seed = 1;
+    int attempts = 24;
+    std::string dataDir;
+    std::string writeReplays;
+    std::vector<std::string> files;
+};
+
+bool Number(std::string_view text, long& out, long min) {
+    if (text.empty()) return false;
+    const std::string s(text);
+    char* end = nullptr;
+    const long v = std::strtol(s.c_str(), &end, 10);
+    if (*end != '\0' || v < min) return false;
+    out = v;
+    return true;
+}
+
+// A throw-away profile and config folder for the tools; the player's own data dir only on request.
+class ToolWorld {
+public:
+    explicit ToolWorld(const std::string& dataDir)
+        : dataDir_(kx::Paths::dataDir()), configDir_(kx::Paths::configDir()) {
+        SPrefs::Close();  // a store opened before opens again in the folder chosen here
+        DataManager::SetServices({});
+        temp_ = std::filesystem::temp_directory_path() / ("kestrix-sim-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(temp_);
+        std::filesystem::create_directories(temp_ / "config");
+        // The built-in tuning, and no time server asked: a run must not wait on the network.
+        std::ofstream(temp_ / "config" / "remote.json") << "{\"tm.UseServerTime\": 0}\n";
+        kx::Paths::SetDataDir(dataDir.empty() ? temp_ / "data" : std::filesystem::path(dataDir));
+        kx::Paths::SetConfigDir(temp_ / "config");  // no remote tuning: the built-in numbers
+        previous_ = kx::Logger::SetSink([](kx::LogLevel level, std::string_view line) {
+            if (level != kx::LogLevel::Info) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+        });
+        StartServices({});
+    }
+    ~ToolWorld() {
+        kx::Engine::Reset();
+        SPrefs::Close();
+        kx::Paths::SetDataDir(dataDir_);
+        kx::Paths::SetConfigDir(configDir_);
+        kx::Logger::SetSink(previous_);
+        std::error_code ec;
+        std::filesystem::remove_all(temp_, ec);
+    }
+
+private:
+    std::filesystem::path dataDir_, configDir_;
+    std::filesystem::path temp_;
+    kx::Logger::Sink previous_;
+};
+
+int Parse(const std::vector<std::string_view>& args, Args& a, std::ostream& err) {
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string_view w = args[i];
+        const bool hasValue = i + 1 < args.size();
+        long v = 0;
+        auto number = [&](long min, const char* what) {
+            if (!hasValue || !Number(args[++i], v, min)) {
+                err << "kestrix " << args[0] << ": " << w << " needs " << what << "\n";
+                return false;
+            }
+            return true;
+        };
+        if (w == "--level") {
+            if (!number(1, "a level number from 1")) return 2;
+            a.level = a.levelTo = static_cast<int>(v);
+        } else if (w == "--levels" && hasValue) {
+            const std::string_view r = args[++i];
+            const std::size_t dash = r.find('-');
+            long from = 0, to = 0;
+            if (!Number(r.substr(0, dash), from, 1) ||
+                (dash != std::string_view::npos && !Number(r.substr(dash + 1), to, from))) {
+                err << "kestrix " << args[0] << ": --levels needs A-B (from 1)\n";
+                return 2;
+            }
+            a.level = static_cast<int>(from);
+            a.levelTo = static_cast<int>(dash == std::string_view::npos ? from : to);
+        } else if (w == "--gun") {
+            if (!number(1, "a gun number from 1")) return 2;
+            a.gun = static_cast<int>(v);
+        } else if (w == "--skin") {
+            if (!number(1, "a skin number from 1")) return 2;
+            a.skin = static_cast<int>(v);
+        } else if (w == "--frames") {
+            if (!number(1, "a number of frames")) return 2;
+            a.frames = v;
+        } else if (w == "--seed") {
+            if (!number(0, "a whole number")) return 2;
+            a.seed = static_cast<std::uint32_t>(v);
+        } else if (w == "--attempts") {
+            if (!number(1, "a number of attempts")) return 2;
+            a.attempts = static_cast<int>(v);
+        } else if (w == "--taps" && hasValue) {
+            a.taps = std::string(args[++i]);
+        } else if (w == "--bot") {
+            a.bot = true;
+        } else if (w == "--data-dir" && hasValue) {
+            a.dataDir = std::string(args[++i]);
+        } else if (w == "--write-replays" && hasValue) {
+            a.writeReplays = std::string(args[++i]);
+        } else if (!w.starts_with("--")) {
+            a.files.emplace_back(w);
+        } else {
+            err << "kestrix " << args[0] << ": unknown option '" << w << "'\n";
+            return 2;
+        }
+    }
+    return 0;
+}
+
+std::string ReadText(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error(file + ": cannot be read");
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+SimSetup SetupOf(const Args& a, int level, long minutes) {
+    SimSetup s;
+    s.level = level;
+    s.gun = a.gun;
+    s.skin = a.skin;
+    s.seed = a.seed;
+    s.maxFrames = a.frames > 0 ? a.frames : 60L * 60 * minutes;
+    return s;
+}
+
+int Sim(const Args& a, std::ostream& out, std::ostream& err) {
+    if (a.level < 1 || a.bot == !a.taps.empty()) {
+        err << "kestrix sim: needs --level N and one of --taps FILE or --bot\n";
+        return 2;
+    }
+    SimSetup setup = SetupOf(a, a.level, a.bot ? kBotMinutes : kSimMinutes);
+    std::vector<long> taps;
+    if (!a.taps.empty()) {
+        try {
+            const std::string text = ReadText(a.taps);
+            if (text.find('{') != std::string::npos) {
+                const Replay r = Replay::FromJson(text, a.taps);
+                taps = r.taps;
+            } else {
+                taps = ParseTapList(text);
+            }
+        } catch (const std::exception& e) {
+            err << "kestrix sim: " << e.what() << "\n";
+            return 2;
+        }
+    }
+    ToolWorld world(a.dataDir);
+    std::string error;
+    SimResult result;
+    try {
+        if (a.bot) {
+            int tried = 0;
+            result = Bot::Solve(setup, a.attempts, tried).result;
+        } else {
+            result = Play(setup, taps, error);
+        }
+    } catch (const ContentError& e) {
+        error = e.what();
+    }
+    if (!error.empty()) {
+        err << "kestrix sim: " << error << "\n";
+        return 2;
+    }
+    out << ResultJson(result) << "\n";
+    return 0;
+}
+
+int ReplayFiles(const Args& a, std::ostream& out, std::ostream& err) {
+    if (a.files.empty()) {
+        err << "kestrix replay: needs a replay FILE\n";
+        return 2;
+    }
+    ToolWorld world(a.dataDir);
+    const std::string content = ContentHash(kx::Paths::assetsDir());
+    int code = 0;
+    for (const std::string& file : a.files) {
+        Replay r;
+        try {
+            r = Replay::Load(file);
+        } catch (const std::exception& e) {
+            err << "kestrix replay: " << e.what() << "\n";
+            code = std::max(code, 2);
+            continue;
+        }
+        if (r.content != content) {
+            err << "kestrix replay: " << file << ": made with content " << r.content << ", this content is " << content
+                << "\n";
+            code = std::max(code, 1);
+            continue;
+        }
+        std::string error;
+        const SimResult result = Play(r.setup, r.taps, error);
+        if (!error.empty()) {
+            err << "kestrix replay: " << file << ": " << error << "\n";
+            code = std::max(code, 2);
+            continue;
+        }
+        out << ResultJson(result) << "\n";
+        if (result.outcome != r.outcome) {
+            err << "kestrix replay: " << file << ": ended " << OutcomeName(result.outcome) << " at frame "
+                << result.frames << ", recorded " << OutcomeName(r.outcome) << " at frame " << r.frames << "\n";
+            code = std::max(code, 1);
+        } else if (result.hash != r.hash) {
+            err << "kestrix replay: " << file << ": final state " << HashText(result.hash) << ", recorded "
+                << HashText(r.hash) << "\n";
+            code = std::max(code, 1);
+        }
+    }
+    return code;
+}
+
+int BotLevels(const Args& a, std::ostream& out, std::ostream& err) {
+    if (a.level < 1) {
+        err << "kestrix bot: needs --levels A-B\n";
+        return 2;
+    }
+    if (!a.writeReplays.empty()) std::filesystem::create_directories(a.writeReplays);
+    ToolWorld world(a.dataDir);
+    const std::string content = ContentHash(kx::Paths::assetsDir());
+    int unfinished = 0;
+    for (int level = a.level; level <= a.levelTo; ++level) {
+        const SimSetup setup = SetupOf(a, level, kBotMinutes);
+        int tried = 0;
+        const BotRun run = Bot::Solve(setup, a.attempts, tried);
+        std::string line = ResultJson(run.result);
+        line.insert(1, "\"level\":" + std::to_string(level) + ",\"attempts\":" + std::to_string(tried) + ",");
+        out << line << std::endl;
+        if (run.result.outcome != SimOutcome::Finished) {
+            ++unfinished;
+            continue;
+        }
+        if (a.writeReplays.empty()) continue;
+        Replay r;
+        r.content = content;
+        r.setup = setup;
+        r.taps = run.taps;
+        r.outcome = run.result.outcome;
+        r.frames = run.result.frames;
+        r.hash = run.result.hash;
+        char name[32];
+        std::snprintf(name, sizeof name, "level_%03d.json", level);
+        if (!r.Save(std::filesystem::path(a.writeReplays) / name)) {
+            err << "kestrix bot: cannot write " << name << "\n";
+            return 2;
+        }
+    }
+    if (unfinished) err << "kestrix bot: " << unfinished << " level(s) not finished\n";
+    return unfinished ? 1 : 0;
+}
+
+}  // namespace
+
+bool IsSimCommand(std::string_view word) { return word == "sim" || word == "replay" || word == "bot"; }
+
+int RunSimCommand(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err) {
+    Args a;
+    if (const int code = Parse(args, a, err)) return code;
+    if (args[0] == "sim") return Sim(a, out, err);
+    if (args[0] == "replay") return ReplayFiles(a, out, err);
+    return BotLevels(a, out, err);
+}
+
+}  // namespace kestrix
