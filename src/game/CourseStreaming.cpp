@@ -135,37 +135,6 @@ void GameController::FillPools() {
     FillPool(jumpersObj, maps.jumper, CoursePools::jumpers);
     FillPool(flipersObj, maps.fliper, CoursePools::flippers);
     FillPool(balksObj, maps.balk, CoursePools::balks);
-    WarmPools();
-}
-
-// Every pooled object stands once, all together, and goes back: the engine's lists (bodies,
-// routines, starts) reach the size the busiest course needs now, not the first time it happens.
-void GameController::WarmPools() {
-    const auto each = [](auto& pool, auto&& f) {
-        for (auto* o : pool) f(*o);
-    };
-    const auto stand = [](ObjectController& o) { o.gameObject().SetActive(true); };
-    const auto off = [](ObjectController& o) { o.TurnOff(); };
-    for (auto* pool : {&movers2Obj, &movers3Obj, &movers4Obj})
-        each(*pool, [&](Mover& m) {
-            stand(m);
-            m.Setup(1.0f, 1.0f, 1.0f, 1);
-        });
-    each(coinsObj, stand);
-    each(bulletsObj, stand);
-    for (auto* pool : {&rotators2Obj, &rotators3Obj, &rotators4Obj, &rotatorsTwo2Obj, &rotatorsTwo3Obj, &rotatorsTwo4Obj})
-        each(*pool, stand);
-    each(jumpersObj, stand);
-    each(flipersObj, stand);
-    each(balksObj, stand);
-    for (auto* pool : {&movers2Obj, &movers3Obj, &movers4Obj}) each(*pool, off);
-    each(coinsObj, off);
-    each(bulletsObj, off);
-    for (auto* pool : {&rotators2Obj, &rotators3Obj, &rotators4Obj, &rotatorsTwo2Obj, &rotatorsTwo3Obj, &rotatorsTwo4Obj})
-        each(*pool, off);
-    each(jumpersObj, off);
-    each(flipersObj, off);
-    each(balksObj, off);
 }
 
 template <class T>

@@ -252,7 +252,6 @@ private:
     void FillPool(std::vector<T*>& pool, const std::string& templateName, int count);
     void ParseSections();
     void FillPools();
-    void WarmPools();
     void PlaceObjects(Section& s);
     void PlaceBullets(Section& s);
     void PlaceStar(float x, float y);
