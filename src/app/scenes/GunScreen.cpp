@@ -6,6 +6,8 @@
 
 #include "app/scenes/ScreenKit.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -68,12 +70,41 @@ kx::GameObject* ActionButton(kit::Shapes& shapes, RectTransform* area, const cha
     return &b->gameObject();
 }
 
+// Loads the menu, then opens its gun page with `gun` in front.
+class GunScreenOpener : public kx::Component {
+public:
+    int gun = 0;
+
+protected:
+    void Start() override { kx::SceneManager::LoadScene("Start"); }
+    void Update() override {
+        StartCanvasController* menu = StartCanvasController::instance();
+        DataManager* dm = DataManager::instance();
+        if (menu == nullptr || dm == nullptr || ++frames_ < 2) return;
+        dm->tempGunOpen = gun;
+        menu->SwitchGuns();
+        kx::Destroy(&gameObject());
+    }
+
+private:
+    int frames_ = 0;
+};
+
 }  // namespace
+
+void RegisterGunScreenPreviews() {
+    for (int g = 0; g < 16; ++g)
+        kx::SceneManager::Register(160 + g, "GunScreen" + std::to_string(g), [g](kx::Scene&) {
+            kx::GameObject* go = kx::GameObject::Create("GunScreenOpener");
+            kx::DontDestroyOnLoad(go);
+            go->AddComponent<GunScreenOpener>()->gun = g;
+        });
+}
 
 kx::GameObject* BuildGunScreen(kit::Shapes& shapes, kx::Canvas* canvas, RectTransform* root,
                                StartCanvasController* menu, Guns* guns) {
     RectTransform* page = kit::Fill("Guns", root);
-    kit::ShadowedCaption(kit::Place("Title", page, {0, 800}, {1000, 140}), "MY GUNS", 100);
+    kit::ShadowedCaption(kit::Place("Title", page, {0, 700}, {1000, 140}), "MY GUNS", 100);
     UIButton* back = kit::MakeButton(shapes, page, "Back", {-330, -820}, {320, 140}, "BACK", 64, kit::kBlue);
     back->onClick.Add([menu] { menu->BackToMain(); });
     page->gameObject().SetActive(false);

@@ -21,4 +21,8 @@ class Shapes;
 kx::GameObject* BuildGunScreen(kit::Shapes& shapes, kx::Canvas* canvas, kx::RectTransform* root,
                                StartCanvasController* menu, Guns* guns);
 
+// Preview scenes "GunScreen0" .. "GunScreen15": the menu opened on the gun screen with that gun in
+// front (for screenshots: kestrix --scene GunScreen4 --screenshot OUT.png).
+void RegisterGunScreenPreviews();
+
 }  // namespace kestrix
