@@ -18,7 +18,7 @@ ShopScreenShot* ShopScreenShot::Create(int size, int layer) {
     shot->rt = std::make_shared<kx::RenderTexture>(size, size);
     auto* cam = kx::GameObject::Create("GunSnapshotCamera")->AddComponent<kx::Camera>();
     cam->transform().SetParent(&rig->transform(), false);
-    cam->transform().SetLocalPosition({0, 0, -6.2f});
+    cam->transform().SetLocalPosition({0, 0, -5.2f});
     cam->fieldOfView = 30;
     cam->cullingMask = 1u << layer;
     cam->backgroundColor = kx::Color(0.73f, 0.66f, 1.0f, 1.0f);  // the menu sky
