@@ -171,12 +171,13 @@ kx::GameObject* BuildGunScreen(kit::Shapes& shapes, kx::Canvas* canvas, RectTran
     right->onClick.Add([scroll] { scroll->NextItem(); });
     scroll->leftArrowBtn = left;
     scroll->rightArrowBtn = right;
-    scroll->leftArrow = kit::Picture(kit::FaceOf(left), nullptr, Color(1, 1, 1, 0));
-    scroll->rightArrow = kit::Picture(kit::FaceOf(right), nullptr, Color(1, 1, 1, 0));
+    // The arrow's face turns grey when there is no gun that way.
+    scroll->leftArrow = kit::FaceOf(left)->gameObject().GetComponent<kx::Image>();
+    scroll->rightArrow = kit::FaceOf(right)->gameObject().GetComponent<kx::Image>();
     (void)leftGlyph;
     (void)rightGlyph;
-    scroll->normalBtnColor = Color(1, 1, 1, 0);
-    scroll->offBtnColor = Color(0.85f, 0.86f, 0.95f, 0.75f);  // a pale veil greys the arrow
+    scroll->normalBtnColor = kit::kBlue.face;
+    scroll->offBtnColor = kit::kGrey.face;
 
     // Indicator marks: a dot per gun left and right of the current one.
     RectTransform* dots = kit::Place("Dots", page, {0, -70}, {1000, 40});
@@ -211,9 +212,9 @@ kx::GameObject* BuildGunScreen(kit::Shapes& shapes, kx::Canvas* canvas, RectTran
         RectTransform* lock = kit::Place("Lock", slot, {0, 0}, {136, 136});
         ui->skinsBtnLocks.push_back(kit::Picture(lock, shapes.Rounded(136, 136, 34), Color(0.2f, 0.2f, 0.35f, 0.55f)));
         ui->skinsBtnLocksIconsShad.push_back(
-            kit::Picture(kit::Place("Shadow", lock, {3, -4}, {60, 60}), nullptr, Color(0, 0, 0, 0.4f)));
+            kit::Picture(kit::Place("Shadow", lock, {3, -4}, {60, 60}), shapes.Ring(60, 12), Color(0, 0, 0, 0.4f)));
         ui->skinsBtnLocksIcons.push_back(
-            kit::Picture(kit::Place("Icon", lock, {0, 0}, {60, 60}), nullptr, Color(1, 1, 1, 1)));
+            kit::Picture(kit::Place("Icon", lock, {0, 0}, {60, 60}), shapes.Ring(60, 12), Color(1, 1, 1, 1)));
         RectTransform* badge = kit::Place("New", slot, {-14, -14}, {50, 50}, {1, 1});
         kit::Picture(badge, shapes.Disc(50), Hex(0xFF4D6D));
         kit::Label(kit::Fill("Mark", badge), "!", 38, Color(1, 1, 1, 1), kx::TextAnchor::MiddleCenter, true);
