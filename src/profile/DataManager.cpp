@@ -1,11 +1,15 @@
 #include "profile/DataManager.h"
 
+#include <ctime>
+#include <filesystem>
 #include <mutex>
 
 #include "ads/AdsManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Logger.h"
+#include "engine/render/Texture.h"
 #include "engine/services/time/Clock.h"
 #include "engine/services/notify/DesktopNotifications.h"
 #include "engine/services/notify/LibnotifyPresenter.h"
@@ -16,6 +20,7 @@
 #include "profile/DefaultSettings.h"
 #include "profile/RSettings.h"
 #include "profile/SPrefs.h"
+#include "profile/SnapshotFolder.h"
 #include "profile/TimeManager.h"
 
 namespace {
@@ -233,7 +238,17 @@ bool DataManager::IsInternetAvailable() { return reachability().IsInternetReacha
 
 void DataManager::LogEvent(const std::string& /*name*/) {}
 void DataManager::LogEventWithParams(const std::string& /*name*/, const std::string& /*param*/) {}
-void DataManager::ShareWithImage(const kx::Texture* /*texture*/) {}
+void DataManager::ShareWithImage(const kx::Texture* texture) {
+    if (texture != nullptr) SaveSnapshot(*texture, "snapshot");
+}
+
+std::string DataManager::SaveSnapshot(const kx::Texture& texture, const std::string& what) {
+    std::string error;
+    const std::filesystem::path path =
+        SnapshotFolder::Save(texture.EncodeToPNG(), SnapshotFolder::Folder(), what, std::time(nullptr), error);
+    if (path.empty()) kx::Logger::Error("snapshot not saved: " + error);
+    return path.string();
+}
 void DataManager::ShareWithScreen() {}
 
 void DataManager::DataManagerClean() {

@@ -176,6 +176,9 @@ public:
     void LogEvent(const std::string& name);
     void LogEventWithParams(const std::string& name, const std::string& param);
     void ShareWithImage(const kx::Texture* texture);
+    // The desktop share: the texture as a PNG in SnapshotFolder, named after `what` and the
+    // time. Returns the file's path, or "" (error logged) when nothing was written.
+    std::string SaveSnapshot(const kx::Texture& texture, const std::string& what);
     void ShareWithScreen();
     // Erases the whole profile: every key of the preference store, and the time service's and
     // leaderboard service's values in the protected store.

@@ -16,6 +16,7 @@
 #include "app/cli/NtpCommand.h"
 #include "app/cli/PrefsCommand.h"
 #include "app/cli/SimCommands.h"
+#include "app/cli/SnapshotCommand.h"
 #include "app/cli/SoundsCommand.h"
 #include "app/scenes/SceneRegistry.h"
 #include "app/sim/Recorder.h"
@@ -58,6 +59,8 @@ constexpr const char* kUsage =
     "  section FILE --screenshot OUT.png [--scheme 0-7] [--exit] [--fronts] [--frames N]\n"
     "                                draw the section as the course places it\n"
     "  content check [--assets DIR]  check every course record and section map\n"
+    "  snapshot --gun N --skin S OUT.png [--size PX]\n"
+    "                                draw a gun's share snapshot (offscreen: SDL_VIDEODRIVER=offscreen)\n"
     "  sounds --export DIR           write every sound as a WAV file (also: sounds --list)\n"
     "  prefs [--data-dir D] get KEY TYPE | set KEY TYPE VALUE | delete KEY | list | reset\n"
     "        | get-raw KEY | put-raw KEY TEXT | seal TEXT | open TEXT\n"
@@ -180,6 +183,7 @@ int RunCommandLine(int argc, char** argv) {
     if (!args.empty() && IsSimCommand(args[0])) return RunSimCommand(args, std::cout, std::cerr);
     if (!args.empty() && args[0] == "sounds") return RunSoundsCommand(argc - 1, argv + 1);
     if (!args.empty() && args[0] == "prefs") return RunPrefsCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
+    if (!args.empty() && args[0] == "snapshot") return RunSnapshotCommand(args, std::cout, std::cerr);
     if (!args.empty() && args[0] == "ntp") return RunNtpCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
     if (!args.empty() && IsLeaderboardCommand(args[0])) return RunLeaderboardCommand(args, std::cout, std::cerr);
     for (size_t i = 0; i < args.size(); ++i) {

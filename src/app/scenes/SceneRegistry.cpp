@@ -5,6 +5,7 @@
 #include "app/GameContent.h"
 #include "app/scenes/AdTestScene.h"
 #include "app/scenes/GameScene.h"
+#include "app/scenes/GunScreen.h"
 #include "app/scenes/RenderTestScene.h"
 #include "app/scenes/RunUiPreviewScene.h"
 #include "app/scenes/SplashScene.h"
@@ -27,6 +28,7 @@ void RegisterScenes() {
     RegisterUiGalleryScene();
     RegisterAdTestScene();
     RegisterRunUiPreviewScenes();
+    RegisterGunScreenPreviews();
 }
 
 }  // namespace kestrix

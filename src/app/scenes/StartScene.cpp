@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/GameContent.h"
+#include "app/scenes/GunScreen.h"
 #include "app/scenes/Persistent.h"
 #include "app/scenes/ScreenKit.h"
 #include "app/scenes/SpriteArt.h"
@@ -273,14 +274,7 @@ void Build(kx::Scene&) {
     menu->termsAndPrivacyTxt = &terms->gameObject();
     menu->termsScript = links;
 
-    // Gun screen (the carousel lands separately): a simple page with its back button.
-    RectTransform* gunsPage = kit::Fill("Guns", root);
-    kit::Label(kit::Place("Title", gunsPage, {0, 610}, {1000, 160}), "MY GUNS", 110, Color(1, 1, 1, 1),
-               kx::TextAnchor::MiddleCenter, true);
-    UIButton* back = kit::MakeButton(shapes, gunsPage, "Back", {0, -560}, {480, 170}, "BACK", 80, kit::kBlue);
-    back->onClick.Add([menu] { menu->BackToMain(); });
-    gunsPage->gameObject().SetActive(false);
-    menu->gunsNode = &gunsPage->gameObject();
+    menu->gunsNode = BuildGunScreen(shapes, canvas, root, menu, content != nullptr ? &content->guns : nullptr);
     gunBtn->onClick.Add([menu] { menu->SwitchGuns(); });
 
     // Flights, above the main screen.
