@@ -320,7 +320,8 @@ void StartCanvasController::BackPressed() {
 }
 
 void StartCanvasController::HideBoxes() {
-    // chestOnScreen stays: a video offer hidden this way keeps StartRoutine waiting.
+    // A free box left without a claim lets the start routine go on.
+    if (Shown(chestFreeNode)) ChestClosed();
     Show(chestFreeNode, false);
     Show(chestStarNode, false);
 }

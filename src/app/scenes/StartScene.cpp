@@ -9,6 +9,7 @@
 
 #include "app/GameContent.h"
 #include "app/scenes/Persistent.h"
+#include "app/scenes/RewardBoxScreens.h"
 #include "app/scenes/ScreenKit.h"
 #include "app/scenes/SpriteArt.h"
 #include "engine/core/Component.h"
@@ -239,6 +240,8 @@ void Build(kx::Scene&) {
     menu->starChestReadyText = kit::Label(kit::Place("Ready", starBox, {0, -20}, {400, 80}), "", 60, kit::palette::kInk,
                                           kx::TextAnchor::MiddleCenter, true);
     menu->starChestGlowsGO = {&starGlow->gameObject()};
+    auto* starBtn = starBox->gameObject().AddComponent<UIButton>();
+    starBtn->objectsToScale = {starBox};
 
     // Play.
     kx::Text* playCaption = nullptr;
@@ -372,31 +375,7 @@ void Build(kx::Scene&) {
         UIButton* close = kit::MakeButton(shapes, card, "Close", {0, -390}, {400, 140}, "CLOSE", 64, kit::kBlue);
         close->onClick.Add([menu] { menu->CloseLeaderboard(); });
     }
-    // The free box: its timer reward or a video opens it.
-    {
-        auto [node, card] = Panel(shapes, root, "FreeBoxScreen", {860, 900}, "FREE BOX");
-        menu->chestFreeNode = node;
-        kit::Picture(kit::Place("Box", card, {0, 140}, {300, 260}), shapes.Rounded(300, 260, 40), Hex(0xFFB23F));
-        kit::Picture(kit::Place("Lid", card, {0, 250}, {340, 80}), shapes.Rounded(340, 80, 30), Hex(0xE0891B));
-        kx::Text* boxTime = kit::Label(kit::Place("Time", card, {0, -60}, {760, 90}), "", 56, kit::palette::kInk,
-                                       kx::TextAnchor::MiddleCenter, true);
-        kx::Text* openCaption = nullptr;
-        UIButton* open = kit::MakeButton(shapes, card, "Open", {0, -210}, {560, 150}, "\u25B6  OPEN FOR A VIDEO", 50,
-                                         kit::kOrange, {0.5f, 0.5f}, &openCaption);
-        open->onClick.Add([menu] { menu->FreeBoxVideoPressed(); });
-        UIButton* close = kit::MakeButton(shapes, card, "Close", {0, -370}, {340, 120}, "NO THANKS", 48, kit::kGrey);
-        close->onClick.Add([menu] { menu->ChestClosed(); });
-        menu->freeChestTimeText = [boxTime](const std::string& t) { boxTime->SetText("Free in " + t); };
-        menu->freeChestReady = [boxTime, openCaption] {
-            boxTime->SetText("Your box is ready!");
-            openCaption->SetText("OPEN");
-        };
-        menu->openFreeAsAd = [boxTime] { boxTime->SetText("Open it now with a video!"); };
-        freeBtn->onClick.Add([menu, node] {
-            node->SetActive(true);
-            if (DataManager* dm = DataManager::instance()) dm->popupOpened = true;
-        });
-    }
+    BuildRewardBoxes(shapes, root, menu, menu->guns, freeBtn, starBtn);
     // Level complete.
     {
         auto [node, card] = Panel(shapes, root, "LevelComplete", {880, 1000}, "LEVEL COMPLETE");
