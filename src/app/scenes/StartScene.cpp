@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/GameContent.h"
+#include "app/scenes/CloudPanel.h"
 #include "app/scenes/Persistent.h"
 #include "app/scenes/RewardBoxScreens.h"
 #include "app/scenes/ScreenKit.h"
@@ -32,6 +33,7 @@
 #include "guns/GunArt.h"
 #include "level/Guns.h"
 #include "profile/DataManager.h"
+#include "screens/CloudProgressNodeScript.h"
 #include "screens/StartCanvasController.h"
 #include "ui/TextLinkHandle.h"
 #include "ui/UIButton.h"
@@ -339,6 +341,11 @@ void Build(kx::Scene&) {
         menu->settingsIcons = {on, off, on, off, on, off, on, off};
         UIButton* close = kit::MakeButton(shapes, card, "Close", {0, -360}, {400, 140}, "DONE", 64, kit::kGreen);
         close->onClick.Add([menu] { menu->SettingsPressed(); });
+        UIButton* cloud = IconButton(shapes, card, "Cloud", {310, -360}, "\u2601", kit::kBlue, {0.5f, 0.5f}, 130);
+        cloud->onClick.Add([menu] {
+            menu->SettingsPressed();
+            if (menu->cloudProgress != nullptr) menu->cloudProgress->OpenNode(1);
+        });
     }
     settingsBtn->onClick.Add([menu] { menu->SettingsPressed(); });
 
@@ -376,6 +383,7 @@ void Build(kx::Scene&) {
         close->onClick.Add([menu] { menu->CloseLeaderboard(); });
     }
     BuildRewardBoxes(shapes, root, menu, menu->guns, freeBtn, starBtn);
+    BuildCloudPanel(shapes, root, menu);
     // Level complete.
     {
         auto [node, card] = Panel(shapes, root, "LevelComplete", {880, 1000}, "LEVEL COMPLETE");
