@@ -26,11 +26,6 @@ void ShowButton(UIButton* b, bool on) {
 
 bool ChestFreeOpener::Online() { return _dm != nullptr && _dm->IsInternetAvailable(); }
 
-void ChestFreeOpener::OnEnable() {
-    ChestOpener::OnEnable();
-    if (closerImg != nullptr) closerImg->SetColor(normalCloserColor);
-}
-
 void ChestFreeOpener::ResetButtons() {
     ShowButton(closeBtn, true);
     const bool waiting = _dm != nullptr && _dm->giftFree() > 0;

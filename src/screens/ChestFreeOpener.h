@@ -16,8 +16,6 @@ class AdsManager;
 
 class ChestFreeOpener : public ChestOpener {
 public:
-    kx::Image* closerImg = nullptr;
-    kx::Color normalCloserColor{0.08f, 0.04f, 0.2f, 0.55f};
     UIButton* closeBtn = nullptr;
     kx::GameObject* chestTimeNodeGO = nullptr;
     kx::Text* chestTimeText = nullptr;
@@ -32,7 +30,6 @@ public:
     void Close();  // the close button and the background
 
 protected:
-    void OnEnable() override;
     const char* Title() const override { return "FREE BOX"; }
     void ResetButtons() override;
     void OpeningButtons() override;

@@ -94,6 +94,7 @@ void ChestOpener::OnEnable() {
     }
     Reset();
     if (closerBtn != nullptr) closerBtn->SetInteractable(true);
+    if (closerImg != nullptr) closerImg->SetColor(normalCloserColor);
     if (_ac != nullptr) _ac->PlayPopUpUp();
 }
 

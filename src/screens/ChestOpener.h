@@ -52,7 +52,9 @@ public:
     kx::Image* chestImg = nullptr;
     kx::Image* chestShadowImg = nullptr;  // carries the scale and shake
     kx::Image* flashImg = nullptr;
-    UIButton* closerBtn = nullptr;  // the dimmed background
+    UIButton* closerBtn = nullptr;   // the dimmed background
+    kx::Image* closerImg = nullptr;  // its picture, tinted normalCloserColor when shown
+    kx::Color normalCloserColor{0.06f, 0.03f, 0.16f, 0.86f};
     kx::RectTransform* pattern = nullptr;
     kx::Text* nameText = nullptr;
     kx::GameObject* giftCoinsGO = nullptr;

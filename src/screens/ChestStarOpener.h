@@ -26,4 +26,5 @@ protected:
     void OpeningButtons() override;
     ChestReward Draw() override;
     bool CanOpen() const override;
+    void AfterGift() override { UpdateStars(); }
 };

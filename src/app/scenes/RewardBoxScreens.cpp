@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/scenes/SpriteArt.h"
+#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -21,6 +22,7 @@
 #include "profile/DataManager.h"
 #include "screens/ChestFreeOpener.h"
 #include "screens/ChestStarOpener.h"
+#include "screens/CloudProgressNodeScript.h"
 #include "screens/StartCanvasController.h"
 #include "ui/UIButton.h"
 #include "ui/UIButtonManager.h"
@@ -77,9 +79,10 @@ Common Layout(kit::Shapes& shapes, ChestOpener* o, StartCanvasController* menu, 
     o->gunMF = gunMF;
     o->gunChestMat = gunMat;
     RectTransform* holder = o->gameObject().GetComponent<RectTransform>();
-    kit::Picture(holder, nullptr, Color(0.08f, 0.04f, 0.2f, 0.72f), true);
+    o->closerImg = kit::Picture(holder, nullptr, o->normalCloserColor, true);
     o->closerBtn = holder->gameObject().AddComponent<UIButton>();
     o->closerBtn->soundType = UIButtonManager::ButtonSoundType::None;
+    o->closerBtn->transition = kx::Button::Transition::None;  // the dim keeps its own tint
     RectTransform* card = kit::Fill("Content", holder);
 
     RectTransform* ribbon = kit::Place("Ribbon", card, {0, 560}, ChestOpener::kRibbonClosed);
@@ -115,7 +118,38 @@ Common Layout(kit::Shapes& shapes, ChestOpener* o, StartCanvasController* menu, 
     return {&holder->gameObject(), card};
 }
 
+class MenuPreview : public kx::Component {
+public:
+    int which = 0;
+
+protected:
+    void Update() override {
+        StartCanvasController* menu = StartCanvasController::instance();
+        if (++frame_ != 3 || menu == nullptr) return;
+        DataManager* dm = DataManager::instance();
+        if (dm == nullptr) return;
+        if (which == 2) {
+            if (menu->cloudProgress != nullptr) menu->cloudProgress->OpenNode(2);
+            return;
+        }
+        kx::GameObject* node = which == 0 ? menu->chestFreeNode : menu->chestStarNode;
+        if (which == 0) dm->SetGiftFree(1);
+        if (which == 1) dm->SetCurChestStars(std::max(dm->curChestStars(), ChestStarOpener::kStarsToOpen));
+        if (node == nullptr) return;
+        node->SetActive(true);
+        if (auto* o = node->GetComponent<ChestOpener>()) o->OpenChest();
+    }
+
+private:
+    int frame_ = 0;
+};
+
 }  // namespace
+
+void AddMenuPreview(int which) {
+    auto* p = kx::GameObject::Create("MenuPreview")->AddComponent<MenuPreview>();
+    p->which = which;
+}
 
 RewardBoxes BuildRewardBoxes(kit::Shapes& shapes, RectTransform* root, StartCanvasController* menu, Guns* guns,
                              UIButton* freeButton, UIButton* starButton) {
@@ -125,7 +159,7 @@ RewardBoxes BuildRewardBoxes(kit::Shapes& shapes, RectTransform* root, StartCanv
     rig->transform().SetPosition({-500, 0, 0});
     auto* cam = kx::GameObject::Create("BoxGunCamera")->AddComponent<kx::Camera>();
     cam->transform().SetParent(&rig->transform(), false);
-    cam->transform().SetLocalPosition({0, 0, -4.2f});
+    cam->transform().SetLocalPosition({0, 0, -3.4f});
     cam->fieldOfView = 30;
     cam->cullingMask = 1u << kBoxGunLayer;
     cam->backgroundColor = Color(0, 0, 0, 0);
@@ -144,8 +178,6 @@ RewardBoxes BuildRewardBoxes(kit::Shapes& shapes, RectTransform* root, StartCanv
         auto* o = holder->gameObject().AddComponent<ChestFreeOpener>();
         holder->gameObject().SetActive(false);
         Common c = Layout(shapes, o, menu, guns, gunRT, gunMF, gunMat, Hex(0xFFB23F), Hex(0xE0891B));
-        o->closerImg = holder->gameObject().GetComponent<kx::Image>();
-        o->normalCloserColor = Color(0.08f, 0.04f, 0.2f, 0.72f);
         o->closerBtn->onClick.Add([o] { o->Close(); });
         UIButton* close =
             kit::MakeButton(shapes, c.card, "Close", {-90, -90}, {130, 130}, "\u2715", 70, kit::kGrey, {1, 1});
@@ -183,7 +215,7 @@ RewardBoxes BuildRewardBoxes(kit::Shapes& shapes, RectTransform* root, StartCanv
         o->closeGO = &close->gameObject();
         for (int i = 0; i < ChestStarOpener::kStarsToOpen; ++i)
             o->stars.push_back(kit::Picture(kit::Place("Slot", c.card, {-405 + 90.0f * i, -200}, {80, 80}),
-                                            shapes.Star(80), Color(1, 1, 1, 1)));
+                                            shapes.Star(80), kit::palette::kGold));
         o->starReadyColor = kit::palette::kGold;
         o->starWaitColor = Color(1, 1, 1, 0.25f);
         UIButton* locked =

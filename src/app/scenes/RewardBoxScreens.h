@@ -20,4 +20,9 @@ struct RewardBoxes {
 RewardBoxes BuildRewardBoxes(kit::Shapes& shapes, kx::RectTransform* root, StartCanvasController* menu, Guns* guns,
                              UIButton* freeButton, UIButton* starButton);
 
+// Screenshot previews of the menu: a box screen opening by itself (which 0 the free box, 1 the star
+// box; the reward shows from about 2.1 s in) or the cloud panel's comparison page (2). They change
+// the profile they run on: give them a data dir of their own.
+void AddMenuPreview(int which);
+
 }  // namespace kestrix

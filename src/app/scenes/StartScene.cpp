@@ -423,6 +423,14 @@ std::string LastRunLine(const DataManager& dm) {
     return line;
 }
 
-void RegisterStartScene() { kx::SceneManager::Register(kStartSceneIndex, std::string(kStartSceneName), &Build); }
+void RegisterStartScene() {
+    kx::SceneManager::Register(kStartSceneIndex, std::string(kStartSceneName), &Build);
+    const char* previews[] = {"StartFreeBox", "StartStarBox", "StartCloud"};
+    for (int i = 0; i < 3; ++i)
+        kx::SceneManager::Register(kStartPreviewSceneIndex + i, previews[i], [i](kx::Scene& scene) {
+            Build(scene);
+            AddMenuPreview(i);
+        });
+}
 
 }  // namespace kestrix
