@@ -224,3 +224,59 @@ TEST_F(Boxes, StarBoxOpensAtTenAndKeepsTheRest) {
 }
 
 }  // namespace
+
+// Keyboard and gamepad focus on the menu.
+#include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/MenuFocus.h"
+#include "ui/UIButton.h"
+
+namespace {
+
+class Focus : public Boxes {
+protected:
+    static void Key(kx::KeyCode k) {
+        kx::Input::Simulate::KeyDown(k);
+        Frames(1);
+        kx::Input::Simulate::KeyUp(k);
+        Frames(1);
+    }
+};
+
+TEST_F(Focus, ArrowsMoveTheRingReturnPressesAndOnlyTheTopPanelCounts) {
+    StartCanvasController& m = Open();
+    Seconds(2);
+    auto* focus = m.gameObject().GetComponent<MenuFocus>();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_FALSE(On(&focus->ring->gameObject()));
+    Key(kx::KeyCode::DownArrow);
+    ASSERT_NE(focus->focused(), nullptr);
+    EXPECT_TRUE(On(&focus->ring->gameObject()));
+    // Down to the bottom row, then across it to the play button.
+    for (int i = 0; i < 6; ++i) Key(kx::KeyCode::GamepadDpadDown);
+    for (int i = 0; i < 3 && focus->focused()->gameObject().name() != "Play"; ++i) Key(kx::KeyCode::RightArrow);
+    EXPECT_EQ(focus->focused()->gameObject().name(), "Play");
+    Key(kx::KeyCode::GamepadDpadLeft);
+    EXPECT_EQ(focus->focused()->gameObject().name(), "Rate");
+    // A presses: the settings button opens its panel.
+    for (int i = 0; i < 8; ++i) Key(kx::KeyCode::UpArrow);
+    for (int i = 0; i < 3 && focus->focused()->gameObject().name() != "Settings"; ++i) Key(kx::KeyCode::LeftArrow);
+    ASSERT_EQ(focus->focused()->gameObject().name(), "Settings");
+    int clicks = 0;
+    focus->focused()->onClick.Add([&clicks] { ++clicks; });
+    Key(kx::KeyCode::Return);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(m.settingsOpened);
+    Key(kx::KeyCode::Escape);
+    EXPECT_FALSE(m.settingsOpened);
+
+    // With the star box open only its buttons take the focus; B closes the layer.
+    m.chestStarNode->SetActive(true);
+    Key(kx::KeyCode::DownArrow);
+    ASSERT_NE(focus->focused(), nullptr);
+    EXPECT_TRUE(focus->focused()->transform().IsChildOf(m.chestStarNode->transform()));
+    Key(kx::KeyCode::GamepadB);
+    EXPECT_FALSE(On(m.chestStarNode));
+}
+
+}  // namespace

@@ -35,6 +35,7 @@
 #include "profile/DataManager.h"
 #include "screens/CloudProgressNodeScript.h"
 #include "screens/StartCanvasController.h"
+#include "ui/MenuFocus.h"
 #include "ui/TextLinkHandle.h"
 #include "ui/UIButton.h"
 #include "ui/UIButtonManager.h"
@@ -405,6 +406,14 @@ void Build(kx::Scene&) {
         UIButton* next = kit::MakeButton(shapes, card, "Next", {200, -300}, {340, 150}, "NEXT", 76, kit::kGreen);
         next->onClick.Add([menu] { menu->CompleteNext(); });
     }
+
+    // Keyboard and gamepad focus, drawn over everything.
+    RectTransform* ring = kit::Place("Focus", root, {0, 0}, {100, 100});
+    kit::Picture(ring, shapes.Rounded(200, 200, 60), Color(1, 1, 1, 0.4f));
+    ring->gameObject().SetActive(false);
+    auto* focus = canvas->gameObject().AddComponent<MenuFocus>();
+    focus->root = root;
+    focus->ring = ring;
 
     if (const DataManager* dm = DataManager::instance())
         resultText->SetText(dm->gameWin ? "LEVEL " + std::to_string(dm->curLevel()) + " CLEARED!"
