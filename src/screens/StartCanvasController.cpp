@@ -27,6 +27,7 @@
 #include "profile/DefaultSettings.h"
 #include "profile/RSettings.h"
 #include "profile/TimeManager.h"
+#include "screens/CloudProgressNodeScript.h"
 #include "screens/GlobalSplash.h"
 #include "ui/TextLinkHandle.h"
 
@@ -119,7 +120,10 @@ void StartCanvasController::Start() {
     if (guns != nullptr) UpdGunsSettings(*guns, _dm->gunsInGame);
     kx::Component::StartRoutine(StartRoutine());
     _dm->tempGunOpen = -1;
-    if (_dm->showCrossAfterTutor && !_dm->showTutor()) _dm->showCrossAfterTutor = false;
+    if (_dm->showCrossAfterTutor && !_dm->showTutor()) {
+        if (cloudProgress != nullptr) cloudProgress->OpenNode(1);
+        _dm->showCrossAfterTutor = false;
+    }
 }
 
 void StartCanvasController::HideUIOnStart() {
@@ -300,6 +304,7 @@ void StartCanvasController::BackPressed() {
             CloseSettings();
             _dm->popupOpened = false;
             HideBoxes();
+            if (cloudProgress != nullptr) cloudProgress->CloseAll();
             // The bonus is already in the balance: closing its panel still shows the coins.
             if (Shown(dailyBonusNode)) ClaimDailyBonus();
             Show(reviewNode, false);
@@ -320,7 +325,8 @@ void StartCanvasController::BackPressed() {
 }
 
 void StartCanvasController::HideBoxes() {
-    // chestOnScreen stays: a video offer hidden this way keeps StartRoutine waiting.
+    // A free box left without a claim lets the start routine go on.
+    if (Shown(chestFreeNode)) ChestClosed();
     Show(chestFreeNode, false);
     Show(chestStarNode, false);
 }

@@ -35,6 +35,7 @@ class TimeManager;
 }  // namespace CV
 
 class AudioController;
+class CloudProgressNodeScript;
 class DataManager;
 class GlobalSplash;
 class TextLinkHandle;
@@ -107,6 +108,8 @@ public:
     kx::Text* completeCoinsText = nullptr;
     std::vector<kx::Image*> completeStars;
     kx::Color completeStarColor{1, 0.8f, 0.15f, 1};
+    // The cloud progress panel, offered once after the first tutorial.
+    CloudProgressNodeScript* cloudProgress = nullptr;
     // Called right after the free box screen is shown as a video offer.
     std::function<void()> openFreeAsAd;
     // Told the free box timer text and readiness (the free box screen's copy).

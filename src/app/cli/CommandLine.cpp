@@ -31,6 +31,7 @@
 #include "engine/services/config/Paths.h"
 #include "engine/window/Window.h"
 #include "engine/window/WindowLoop.h"
+#include "platform/CloudCopy.h"
 
 namespace kestrix {
 namespace {
@@ -49,6 +50,8 @@ constexpr const char* kUsage =
     "  --screenshot FILE   write the last frame as a PNG and exit (after --frames N, default 60;\n"
     "                      without a display: SDL_VIDEODRIVER=offscreen)\n"
     "  --data-dir DIR      keep the player's progress in DIR (default $XDG_DATA_HOME/kestrix)\n"
+    "  --cloud-dir DIR     share the cloud copy of the progress in DIR, e.g. a synced folder\n"
+    "                      (default: \"cloudDir\" in app.json, else DATA_DIR/cloud)\n"
     "  --remote-config F   read the remote tuning from F (default $XDG_CONFIG_HOME/kestrix/remote.json)\n"
     "  --assets DIR        read the game's content from DIR\n"
     "  --help              show this help\n"
@@ -218,6 +221,8 @@ int RunCommandLine(int argc, char** argv) {
             o.screenshot = std::string(args[++i]);
         } else if (a == "--data-dir" && i + 1 < args.size()) {
             kx::Paths::SetDataDir(std::string(args[++i]));
+        } else if (a == "--cloud-dir" && i + 1 < args.size()) {
+            CloudCopy::SetDir(std::string(args[++i]));
         } else if (a == "--assets" && i + 1 < args.size()) {
             kx::Paths::SetAssetsDir(std::string(args[++i]));
         } else if (a == "--remote-config" && i + 1 < args.size()) {

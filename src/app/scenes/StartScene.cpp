@@ -8,8 +8,10 @@
 #include <utility>
 
 #include "app/GameContent.h"
+#include "app/scenes/CloudPanel.h"
 #include "app/scenes/GunScreen.h"
 #include "app/scenes/Persistent.h"
+#include "app/scenes/RewardBoxScreens.h"
 #include "app/scenes/ScreenKit.h"
 #include "app/scenes/SpriteArt.h"
 #include "engine/core/Component.h"
@@ -32,7 +34,9 @@
 #include "guns/GunArt.h"
 #include "level/Guns.h"
 #include "profile/DataManager.h"
+#include "screens/CloudProgressNodeScript.h"
 #include "screens/StartCanvasController.h"
+#include "ui/MenuFocus.h"
 #include "ui/TextLinkHandle.h"
 #include "ui/UIButton.h"
 #include "ui/UIButtonManager.h"
@@ -240,6 +244,8 @@ void Build(kx::Scene&) {
     menu->starChestReadyText = kit::Label(kit::Place("Ready", starBox, {0, -20}, {400, 80}), "", 60, kit::palette::kInk,
                                           kx::TextAnchor::MiddleCenter, true);
     menu->starChestGlowsGO = {&starGlow->gameObject()};
+    auto* starBtn = starBox->gameObject().AddComponent<UIButton>();
+    starBtn->objectsToScale = {starBox};
 
     // Play.
     kx::Text* playCaption = nullptr;
@@ -330,6 +336,11 @@ void Build(kx::Scene&) {
         menu->settingsIcons = {on, off, on, off, on, off, on, off};
         UIButton* close = kit::MakeButton(shapes, card, "Close", {0, -360}, {400, 140}, "DONE", 64, kit::kGreen);
         close->onClick.Add([menu] { menu->SettingsPressed(); });
+        UIButton* cloud = IconButton(shapes, card, "Cloud", {310, -360}, "\u2601", kit::kBlue, {0.5f, 0.5f}, 130);
+        cloud->onClick.Add([menu] {
+            menu->SettingsPressed();
+            if (menu->cloudProgress != nullptr) menu->cloudProgress->OpenNode(1);
+        });
     }
     settingsBtn->onClick.Add([menu] { menu->SettingsPressed(); });
 
@@ -366,31 +377,8 @@ void Build(kx::Scene&) {
         UIButton* close = kit::MakeButton(shapes, card, "Close", {0, -390}, {400, 140}, "CLOSE", 64, kit::kBlue);
         close->onClick.Add([menu] { menu->CloseLeaderboard(); });
     }
-    // The free box: its timer reward or a video opens it.
-    {
-        auto [node, card] = Panel(shapes, root, "FreeBoxScreen", {860, 900}, "FREE BOX");
-        menu->chestFreeNode = node;
-        kit::Picture(kit::Place("Box", card, {0, 140}, {300, 260}), shapes.Rounded(300, 260, 40), Hex(0xFFB23F));
-        kit::Picture(kit::Place("Lid", card, {0, 250}, {340, 80}), shapes.Rounded(340, 80, 30), Hex(0xE0891B));
-        kx::Text* boxTime = kit::Label(kit::Place("Time", card, {0, -60}, {760, 90}), "", 56, kit::palette::kInk,
-                                       kx::TextAnchor::MiddleCenter, true);
-        kx::Text* openCaption = nullptr;
-        UIButton* open = kit::MakeButton(shapes, card, "Open", {0, -210}, {560, 150}, "\u25B6  OPEN FOR A VIDEO", 50,
-                                         kit::kOrange, {0.5f, 0.5f}, &openCaption);
-        open->onClick.Add([menu] { menu->FreeBoxVideoPressed(); });
-        UIButton* close = kit::MakeButton(shapes, card, "Close", {0, -370}, {340, 120}, "NO THANKS", 48, kit::kGrey);
-        close->onClick.Add([menu] { menu->ChestClosed(); });
-        menu->freeChestTimeText = [boxTime](const std::string& t) { boxTime->SetText("Free in " + t); };
-        menu->freeChestReady = [boxTime, openCaption] {
-            boxTime->SetText("Your box is ready!");
-            openCaption->SetText("OPEN");
-        };
-        menu->openFreeAsAd = [boxTime] { boxTime->SetText("Open it now with a video!"); };
-        freeBtn->onClick.Add([menu, node] {
-            node->SetActive(true);
-            if (DataManager* dm = DataManager::instance()) dm->popupOpened = true;
-        });
-    }
+    BuildRewardBoxes(shapes, root, menu, menu->guns, freeBtn, starBtn);
+    BuildCloudPanel(shapes, root, menu);
     // Level complete.
     {
         auto [node, card] = Panel(shapes, root, "LevelComplete", {880, 1000}, "LEVEL COMPLETE");
@@ -413,6 +401,14 @@ void Build(kx::Scene&) {
         next->onClick.Add([menu] { menu->CompleteNext(); });
     }
 
+    // Keyboard and gamepad focus, drawn over everything.
+    RectTransform* ring = kit::Place("Focus", root, {0, 0}, {100, 100});
+    kit::Picture(ring, shapes.Rounded(200, 200, 60), Color(1, 1, 1, 0.4f));
+    ring->gameObject().SetActive(false);
+    auto* focus = canvas->gameObject().AddComponent<MenuFocus>();
+    focus->root = root;
+    focus->ring = ring;
+
     if (const DataManager* dm = DataManager::instance())
         resultText->SetText(dm->gameWin ? "LEVEL " + std::to_string(dm->curLevel()) + " CLEARED!"
                                         : "SO CLOSE! TRY AGAIN");
@@ -430,6 +426,14 @@ std::string LastRunLine(const DataManager& dm) {
     return line;
 }
 
-void RegisterStartScene() { kx::SceneManager::Register(kStartSceneIndex, std::string(kStartSceneName), &Build); }
+void RegisterStartScene() {
+    kx::SceneManager::Register(kStartSceneIndex, std::string(kStartSceneName), &Build);
+    const char* previews[] = {"StartFreeBox", "StartStarBox", "StartCloud"};
+    for (int i = 0; i < 3; ++i)
+        kx::SceneManager::Register(kStartPreviewSceneIndex + i, previews[i], [i](kx::Scene& scene) {
+            Build(scene);
+            AddMenuPreview(i);
+        });
+}
 
 }  // namespace kestrix

@@ -9,6 +9,8 @@ namespace kestrix {
 
 inline constexpr int kStartSceneIndex = 1;
 inline constexpr std::string_view kStartSceneName = "Start";
+// "StartFreeBox", "StartStarBox", "StartCloud": the menu with a screen opened, for screenshots.
+inline constexpr int kStartPreviewSceneIndex = 140;
 
 // "LEVEL 3 COMPLETE  +17 coins  +2 stars", "LEVEL 3 FAILED", or empty when the player has not come
 // back from a run.
