@@ -42,7 +42,9 @@ TEST_F(BoxPattern, DefaultRowsRepeatAndCoinsComeFromTheTable) {
     for (int n = 0; n < 12; ++n) {
         const ChestReward f = ChestOpener::Choose(free, n, amounts, *guns, *dm, rng);
         EXPECT_EQ(f.IsSkin(), n % 6 == 0) << n;
-        if (!f.IsSkin()) EXPECT_TRUE(Contains(amounts, f.coins)) << f.coins;
+        if (!f.IsSkin()) {
+            EXPECT_TRUE(Contains(amounts, f.coins)) << f.coins;
+        }
         EXPECT_EQ(ChestOpener::Choose(star, n, amounts, *guns, *dm, rng).IsSkin(), n % 3 == 0) << n;
     }
     // The same seed draws the same reward.
