@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "ads/DesktopAdvert.h"
 #include "engine/core/Engine.h"
 #include "engine/render/RenderSystem.h"
-#include "ads/DesktopAdvert.h"
 #include "engine/window/Window.h"
 #include "support/AllocationCounter.h"
 #include "support/BenchWindow.h"
@@ -19,8 +19,7 @@
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
-constexpr int kCycle =
-    static_cast<int>((DesktopAdvert::kVideoSeconds + DesktopAdvert::kEndCardSeconds) / kDt) + 2;
+constexpr int kCycle = static_cast<int>((DesktopAdvert::kVideoSeconds + DesktopAdvert::kEndCardSeconds) / kDt) + 2;
 
 void Frame(DesktopAdvert& advert) {
     kx::Engine::Step(kDt);

@@ -10,7 +10,6 @@
 #include "audio/synth/Themes.h"
 #include "engine/audio/AudioClip.h"
 
-
 static void BM_StartupCues(benchmark::State& state) {
     for (auto _ : state) {
         auto* bank = new SoundBank();

@@ -31,9 +31,9 @@ public:
 
 // Keeps 300 tweens running: each one restarts itself when it completes.
 void Pulse(kx::Transform& tr) {
-    kx::Tween::Scale(tr, tr.localScale().x > 1.0f ? 1.0f : 1.5f, 0.7f)
-        .SetEase(kx::Ease::InOutSine)
-        .OnComplete([&tr] { Pulse(tr); });
+    kx::Tween::Scale(tr, tr.localScale().x > 1.0f ? 1.0f : 1.5f, 0.7f).SetEase(kx::Ease::InOutSine).OnComplete([&tr] {
+        Pulse(tr);
+    });
 }
 
 void BuildWorld() {

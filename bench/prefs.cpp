@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include <array>
-#include <filesystem>
 #include <chrono>
+#include <filesystem>
 #include <string>
 
 #include "profile/SPrefs.h"

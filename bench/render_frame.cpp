@@ -115,7 +115,7 @@ void BM_RenderFrame(benchmark::State& state) {
         BuildScene();
         kx::Text* counter = BuildCanvas();
         const char* values[] = {"Coins 1250", "Coins 1251"};  // a label that changes every frame
-        for (int i = 0; i < 60; ++i) {  // warm up: uploads, pools, glyphs
+        for (int i = 0; i < 60; ++i) {                        // warm up: uploads, pools, glyphs
             counter->SetText(values[i % 2]);
             kx::Engine::Step(1.0f / 60.0f);
         }

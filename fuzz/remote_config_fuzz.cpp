@@ -1,9 +1,8 @@
 // The remote settings reader: any text must load as some values or none, never crash, and every
 // typed read of every key it holds (and of keys with built-in defaults) must return.
-#include <nlohmann/json.hpp>
-
 #include <cstddef>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdNetworkDesktop.h"
 #include "ads/AdSettings.h"
 #include "ads/AdsManager.h"
 #include "engine/core/Logger.h"
-#include "ads/AdNetworkDesktop.h"
 #include "engine/services/config/AppSettings.h"
 #include "engine/services/config/Paths.h"
 #include "engine/store/ProtectedStore.h"

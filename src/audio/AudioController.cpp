@@ -118,8 +118,7 @@ bool AudioController::LoadClips(const SoundBank& bank) {
         return clip;
     };
     for (const ClipField& f : kClipFields) this->*f.field = take(f.recipe);
-    for (int i = 0; i < kGunCount; ++i)
-        gunClip[static_cast<std::size_t>(i)] = take(SoundBank::ShotName(i));
+    for (int i = 0; i < kGunCount; ++i) gunClip[static_cast<std::size_t>(i)] = take(SoundBank::ShotName(i));
     if (missing.empty()) return true;
     kx::Logger::Warning("audio: the sound bank has no clip " + missing + "; those cues stay silent");
     return false;

@@ -1,9 +1,9 @@
 #include "platform/GameCenterManager.h"
 
 #include "engine/services/config/AppSettings.h"
+#include "engine/services/config/Paths.h"
 #include "engine/services/gameservices/GameServices.h"
 #include "engine/services/gameservices/LocalGameServices.h"
-#include "engine/services/config/Paths.h"
 #include "engine/store/ProtectedStore.h"
 #include "platform/MyDebug.h"
 

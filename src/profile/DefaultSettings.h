@@ -84,13 +84,21 @@ public:
         std::string_view skins;
     };
     static constexpr std::array<GunRow, 16> Guns = {{
-        {"Glock", Glock_GUN, Glock_SKINS},          {"Revolver", Revolver_GUN, Revolver_SKINS},
-        {"Uzi", Uzi_GUN, Uzi_SKINS},                {"Shotgun", Shotgun_GUN, Shotgun_SKINS},
-        {"Fnp", Fnp_GUN, Fnp_SKINS},                {"Mp5", Mp5_GUN, Mp5_SKINS},
-        {"Aka", Aka_GUN, Aka_SKINS},                {"Desert", Desert_GUN, Desert_SKINS},
-        {"Ump", Ump_GUN, Ump_SKINS},                {"Muskete", Muskete_GUN, Muskete_SKINS},
-        {"Stricker", Stricker_GUN, Stricker_SKINS}, {"Blaster", Blaster_GUN, Blaster_SKINS},
-        {"M16a1", M16a1_GUN, M16a1_SKINS},          {"MaxVolcano", MaxVolcano_GUN, MaxVolcano_SKINS},
-        {"Tommy", Tommy_GUN, TommyGun_SKINS},       {"RPG", RPG_GUN, RPG_SKINS},
+        {"Glock", Glock_GUN, Glock_SKINS},
+        {"Revolver", Revolver_GUN, Revolver_SKINS},
+        {"Uzi", Uzi_GUN, Uzi_SKINS},
+        {"Shotgun", Shotgun_GUN, Shotgun_SKINS},
+        {"Fnp", Fnp_GUN, Fnp_SKINS},
+        {"Mp5", Mp5_GUN, Mp5_SKINS},
+        {"Aka", Aka_GUN, Aka_SKINS},
+        {"Desert", Desert_GUN, Desert_SKINS},
+        {"Ump", Ump_GUN, Ump_SKINS},
+        {"Muskete", Muskete_GUN, Muskete_SKINS},
+        {"Stricker", Stricker_GUN, Stricker_SKINS},
+        {"Blaster", Blaster_GUN, Blaster_SKINS},
+        {"M16a1", M16a1_GUN, M16a1_SKINS},
+        {"MaxVolcano", MaxVolcano_GUN, MaxVolcano_SKINS},
+        {"Tommy", Tommy_GUN, TommyGun_SKINS},
+        {"RPG", RPG_GUN, RPG_SKINS},
     }};
 };

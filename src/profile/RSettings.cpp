@@ -176,9 +176,7 @@ std::string RSettings::GetString(std::string_view key, int index, bool clampInde
 void RSettings::SetDefault(std::string_view key, int value) { Register(D().ints, key, value); }
 void RSettings::SetDefault(std::string_view key, bool value) { Register(D().ints, key, value ? 1 : 0); }
 void RSettings::SetDefault(std::string_view key, float value) { Register(D().floats, key, value); }
-void RSettings::SetDefault(std::string_view key, double value) {
-    Register(D().floats, key, static_cast<float>(value));
-}
+void RSettings::SetDefault(std::string_view key, double value) { Register(D().floats, key, static_cast<float>(value)); }
 void RSettings::SetDefault(std::string_view key, std::string_view value) {
     Register(D().texts, key, std::string(value));
 }

@@ -3,8 +3,8 @@
 #include <span>
 
 #include "engine/core/Random.h"
-#include "engine/services/time/Clock.h"
 #include "engine/services/notify/LocalNotifications.h"
+#include "engine/services/time/Clock.h"
 #include "profile/DataManager.h"
 #include "profile/DefaultSettings.h"
 #include "profile/TimeManager.h"

@@ -5,8 +5,8 @@
 
 #include "engine/core/Logger.h"
 #include "engine/services/config/AppSettings.h"
-#include "engine/services/crypto/DesCipher.h"
 #include "engine/services/config/Paths.h"
+#include "engine/services/crypto/DesCipher.h"
 #include "engine/store/KeyValueStore.h"
 #include "profile/ValueText.h"
 

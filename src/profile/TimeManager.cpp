@@ -6,8 +6,8 @@
 #include <system_error>
 
 #include "engine/services/config/AppSettings.h"
-#include "engine/services/time/Clock.h"
 #include "engine/services/config/Paths.h"
+#include "engine/services/time/Clock.h"
 #include "engine/store/ProtectedStore.h"
 #include "profile/RSettings.h"
 #include "profile/TimeNtpConversion.h"
@@ -61,7 +61,9 @@ kx::ProtectedStore* TimeManager::store() {
     return store_;
 }
 
-std::string TimeManager::StampKey(std::string_view key) const { return std::string(kDeviceTimestamp) + std::string(key); }
+std::string TimeManager::StampKey(std::string_view key) const {
+    return std::string(kDeviceTimestamp) + std::string(key);
+}
 
 int TimeManager::DeviceTime() { return ClampToInt(FloorDiv(clock().UtcNowMillis(), 1000)); }
 
@@ -169,8 +171,7 @@ void TimeManager::ResetTimeStampForKey(const std::string& key, int offset) {
         _delayedResetKeys.push_back(key);
         return;
     }
-    if (kx::ProtectedStore* st = store())
-        st->SetInt(StampKey(key), static_cast<long long>(CurrentTime()) - offset);
+    if (kx::ProtectedStore* st = store()) st->SetInt(StampKey(key), static_cast<long long>(CurrentTime()) - offset);
 }
 
 int TimeManager::ElapsedTimeForKey(const std::string& key) {

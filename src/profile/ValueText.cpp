@@ -1,10 +1,10 @@
 #include "profile/ValueText.h"
 
-#include "engine/core/TextCase.h"
-
 #include <cctype>
 #include <charconv>
 #include <cmath>
+
+#include "engine/core/TextCase.h"
 
 namespace ValueText {
 namespace {

@@ -12,7 +12,7 @@ std::string FromInt(int value);
 std::optional<int> ToInt(std::string_view text);  // surrounding white space allowed
 std::string FromFloat(float value);               // shortest text that reads back the same
 std::optional<float> ToFloat(std::string_view text);
-std::string FromBool(bool value);                 // "True" or "False"
+std::string FromBool(bool value);                   // "True" or "False"
 std::optional<bool> ToBool(std::string_view text);  // either, in any letter case
 
 // Every separator splits, so "a;;b" is three parts and "" is one empty part.

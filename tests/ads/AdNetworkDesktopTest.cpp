@@ -10,19 +10,19 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdNetworkDesktop.h"
 #include "ads/AdsManager.h"
 #include "ads/AdsStartup.h"
+#include "ads/DesktopAdvert.h"
+#include "ads/DesktopAdvertArt.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "ads/AdNetworkDesktop.h"
-#include "engine/services/config/AppSettings.h"
-#include "ads/DesktopAdvert.h"
-#include "ads/DesktopAdvertArt.h"
 #include "engine/input/InputCapture.h"
+#include "engine/services/config/AppSettings.h"
 #include "engine/store/ProtectedStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

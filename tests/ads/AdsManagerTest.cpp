@@ -14,8 +14,8 @@
 #include "engine/core/Logger.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "support/AdNetworkFake.h"
 #include "engine/store/ProtectedStore.h"
+#include "support/AdNetworkFake.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 

@@ -8,9 +8,9 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Find.h"
 #include "engine/core/Logger.h"
-#include "support/HapticsFake.h"
 #include "profile/ProfileFixture.h"
 #include "screens/GlobalSplash.h"
+#include "support/HapticsFake.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include "audio/HapticFeedback.h"
 #include "engine/core/Engine.h"
-#include "support/HapticsFake.h"
 #include "support/EngineFixture.h"
+#include "support/HapticsFake.h"
 
 namespace {
 

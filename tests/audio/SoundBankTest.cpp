@@ -10,7 +10,6 @@
 #include "audio/synth/SoundBank.h"
 #include "engine/audio/AudioClip.h"
 
-
 namespace {
 
 const float kMinus1Dbfs = std::pow(10.0f, -1.0f / 20.0f);
@@ -65,8 +64,9 @@ TEST_F(SoundBankTest, EveryClipIsCleanAndBelowMinusOneDbfs) {
             for (std::size_t i = static_cast<std::size_t>(ch); i < data.size(); ++i)
                 biggestStep = std::max(biggestStep, std::fabs(data[i] - data[i - static_cast<std::size_t>(ch)]));
             for (int c = 0; c < ch; ++c)
-                EXPECT_LE(std::fabs(data[static_cast<std::size_t>(c)] - data[data.size() - static_cast<std::size_t>(ch - c)]),
-                          0.5f * biggestStep);
+                EXPECT_LE(
+                    std::fabs(data[static_cast<std::size_t>(c)] - data[data.size() - static_cast<std::size_t>(ch - c)]),
+                    0.5f * biggestStep);
         } else {
             EXPECT_EQ(ch, 1);
             EXPECT_LT(clip->length(), 2.5f);
@@ -104,7 +104,8 @@ TEST_F(SoundBankTest, NamesAndShotsMatchTheGunsAndEveryShotIsItsOwn) {
                 aa += heads[a][i] * heads[a][i];
                 bb += heads[b][i] * heads[b][i];
             }
-            EXPECT_LT(ab / std::sqrt(aa * bb + 1e-12), 0.9) << SoundBank::ShotName(a) << " vs " << SoundBank::ShotName(b);
+            EXPECT_LT(ab / std::sqrt(aa * bb + 1e-12), 0.9)
+                << SoundBank::ShotName(a) << " vs " << SoundBank::ShotName(b);
         }
 }
 

@@ -13,13 +13,12 @@ using kx::dsp::Sequencer;
 TEST(SequencerTest, TailsWrapToTheStartAndRepeatedNotesRenderAlike) {
     Sequencer seq(120.0f, 4, 4);  // a step is 0.125 s, a bar 2 s
     int renders = 0;
-    const int track = seq.AddTrack(
-        "ones",
-        [&renders](std::span<float> out, const Sequencer::NoteRender&) {
-            ++renders;
-            for (float& s : out) s += 1.0f;
-        },
-        {1.0f, 0.0f, 1.0f, 0.0f, 0.5});
+    const int track = seq.AddTrack("ones",
+                                   [&renders](std::span<float> out, const Sequencer::NoteRender&) {
+                                       ++renders;
+                                       for (float& s : out) s += 1.0f;
+                                   },
+                                   {1.0f, 0.0f, 1.0f, 0.0f, 0.5});
     seq.Note(track, 15, 1, 60);  // the last step: 0.125 s gate + 0.5 s tail runs over the end
     seq.Note(track, 6, 1, 60);   // 0.75 s .. 1.375 s
     const auto out = seq.RenderLoop(1, 1000, 1);

@@ -74,7 +74,7 @@ TEST(WavCodecTest, RoundTripKeepsEverySample) {
     ASSERT_TRUE(read) << error;
     EXPECT_EQ(read->name(), "f");
     ASSERT_EQ(read->samples(), 6);
-    for (int i = 0; i < 6; ++i) // Written as x * 32767, read as n / 32768: within two steps.
+    for (int i = 0; i < 6; ++i)  // Written as x * 32767, read as n / 32768: within two steps.
         EXPECT_NEAR(read->Sample(i, 0), std::clamp(f[i], -1.0f, 1.0f), 2.0f / 32768) << i;
 }
 

@@ -22,15 +22,14 @@ std::vector<std::string> journal;
 class Marker : public Component {
 public:
     std::string tag;
+
 protected:
     void Awake() override { journal.push_back(tag + ".Awake"); }
     void OnDisable() override { journal.push_back(tag + ".OnDisable"); }
     void OnDestroy() override { journal.push_back(tag + ".OnDestroy"); }
 };
 
-void MakeMarker(const std::string& tag) {
-    GameObject::Create(tag)->AddComponent<Marker>()->tag = tag;
-}
+void MakeMarker(const std::string& tag) { GameObject::Create(tag)->AddComponent<Marker>()->tag = tag; }
 
 class Scenes : public EngineTest {
 protected:

@@ -15,6 +15,7 @@ class StepCounter : public Component {
 public:
     int steps = 0;
     float lastStepDelta = 0;
+
 protected:
     void FixedUpdate() override {
         ++steps;
@@ -32,10 +33,10 @@ TEST_F(Clock, FixedStepsComeFromAnAccumulator) {
         int expectedSteps;
     };
     const Case cases[] = {
-        {1.0f, 0.02f, 60, 50},        // one second at 60 fps
-        {0.5f, 0.02f, 60, 25},        // half speed
-        {0.0f, 0.02f, 60, 0},         // stopped
-        {0.02f, 0.0004f, 60, 50},     // slow motion with a matching step stays at 50 steps a second
+        {1.0f, 0.02f, 60, 50},     // one second at 60 fps
+        {0.5f, 0.02f, 60, 25},     // half speed
+        {0.0f, 0.02f, 60, 0},      // stopped
+        {0.02f, 0.0004f, 60, 50},  // slow motion with a matching step stays at 50 steps a second
     };
     for (const Case& c : cases) {
         Engine::Reset();

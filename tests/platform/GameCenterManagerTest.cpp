@@ -9,12 +9,12 @@
 
 #include "app/cli/LeaderboardCommand.h"
 #include "engine/core/Logger.h"
-#include "support/FakeGameServices.h"
 #include "engine/services/gameservices/LocalGameServices.h"
 #include "engine/store/ProtectedStore.h"
 #include "platform/GameCenterManager.h"
 #include "profile/ProfileFixture.h"
 #include "support/EngineFixture.h"
+#include "support/FakeGameServices.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -19,6 +19,7 @@ class DoomedService : public CVSingleton<DoomedService> {};
 class SelfAskingService : public CVSingleton<SelfAskingService> {
 public:
     SelfAskingService* seenInAwake = nullptr;
+
 protected:
     void Awake() override { seenInAwake = Instance(); }
 };
@@ -77,9 +78,10 @@ TEST_F(Singletons, TheLoggingSingletonReportsWhatItDoes) {
         LoudFresh* s = LoudFresh::Instance();
         ASSERT_NE(s, nullptr);
         ASSERT_EQ(log.Lines().size(), 1u);
-        EXPECT_EQ(log.Lines()[0].text,
-                  "[Singleton] An instance of LoudFresh is needed in the scene, so '(singleton) LoudFresh (GameObject)' "
-                  "was created with DontDestroyOnLoad.");
+        EXPECT_EQ(
+            log.Lines()[0].text,
+            "[Singleton] An instance of LoudFresh is needed in the scene, so '(singleton) LoudFresh (GameObject)' "
+            "was created with DontDestroyOnLoad.");
     }
     {
         GameObject::Create("one")->AddComponent<LoudTwice>();

@@ -11,17 +11,17 @@
 #include <string>
 
 #include "engine/core/Engine.h"
-#include "engine/services/time/Clock.h"
-#include "support/FakeBrowser.h"
-#include "support/FakeGameServices.h"
-#include "support/FakeNotifications.h"
-#include "engine/services/net/Reachability.h"
 #include "engine/services/config/RemoteConfig.h"
+#include "engine/services/net/Reachability.h"
+#include "engine/services/time/Clock.h"
 #include "engine/store/ProtectedStore.h"
 #include "profile/DataManager.h"
 #include "profile/RSettings.h"
 #include "profile/SPrefs.h"
 #include "support/EngineFixture.h"
+#include "support/FakeBrowser.h"
+#include "support/FakeGameServices.h"
+#include "support/FakeNotifications.h"
 #include "support/TempDir.h"
 
 // Days from 1970-01-01 to the civil date (proleptic Gregorian).

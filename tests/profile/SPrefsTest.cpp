@@ -42,7 +42,8 @@ TEST_F(SPrefsTest, TypedValuesReadBackAndFaultsReadTheirDefault) {
 
     // A hand edit in plain text, garbage, a truncated sealed value, a sealed non-number.
     const std::string sealedWord = SPrefs::encrypt("many");
-    for (const std::string& raw : {std::string("500"), std::string("%%%"), SPrefs::encrypt("12").substr(0, 10), sealedWord}) {
+    for (const std::string& raw :
+         {std::string("500"), std::string("%%%"), SPrefs::encrypt("12").substr(0, 10), sealedWord}) {
         SPrefs::SetRaw("kgcc", raw);
         EXPECT_EQ(SPrefs::GetInt("kgcc", 7), 7) << raw;
         EXPECT_EQ(SPrefs::GetRaw("kgcc"), raw) << "a failed read leaves the stored text alone";

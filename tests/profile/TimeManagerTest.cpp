@@ -1,10 +1,6 @@
 // The trusted time service's start-up against time servers on 127.0.0.1: what a reply does to the
 // trusted time, which replies count as failures, the order hosts are asked in, and that the
 // exchange never holds up a frame.
-#include "support/NtpReply.h"
-#include "profile/TimeManager.h"
-#include "profile/TimeNtpConversion.h"
-
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -14,32 +10,34 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cmath>
-#include <limits>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
+#include <limits>
 #include <memory>
 #include <mutex>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-#include <sstream>
-
 #include "app/cli/NtpCommand.h"
 #include "engine/core/Logger.h"
-#include "engine/services/time/Clock.h"
 #include "engine/services/config/RemoteConfig.h"
+#include "engine/services/time/Clock.h"
 #include "engine/store/ProtectedStore.h"
 #include "profile/RSettings.h"
+#include "profile/TimeManager.h"
+#include "profile/TimeNtpConversion.h"
 #include "support/EngineFixture.h"
+#include "support/NtpReply.h"
 #include "support/TempDir.h"
 
 namespace {
 
-using ntptest::Bytes;
 using CV::TimeManager;
+using ntptest::Bytes;
 
 // Device clock of the tests: 2023-11-14T22:13:20Z.
 constexpr std::int64_t kDeviceSeconds = 1700000000;
@@ -167,9 +165,9 @@ protected:
 
     // A service asking `hosts` (joined with spaces) through the remote settings.
     TimeManager* Start(const std::string& hosts, bool useServerTime = true) {
-        remote = kx::RemoteConfig::FromString(R"({"tm.NtpServersA": ")" + hosts + R"(", "tm.UseServerTime": )" +
-                                                  (useServerTime ? "true" : "false") + "}",
-                                              "test remote");
+        remote = kx::RemoteConfig::FromString(
+            R"({"tm.NtpServersA": ")" + hosts + R"(", "tm.UseServerTime": )" + (useServerTime ? "true" : "false") + "}",
+            "test remote");
         RSettings::SetService(&remote);
         TimeManager* tm = TimeManager::Instance();
         tm->Configure(&clock, store.get());
@@ -265,7 +263,8 @@ TEST(TimeConversion, MillisecondsRoundDownThenHalvesGoToTheEvenSecond) {
         {0x7fffffffu, 0, (0x7fffffffLL + (1LL << 32)) - 2208988800LL},  // top bit clear: the 2036 era
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(CV::TimeNtpConversion::NtpToUnixSeconds(c.seconds, c.fraction), c.unix) << c.seconds << " " << c.fraction;
+        EXPECT_EQ(CV::TimeNtpConversion::NtpToUnixSeconds(c.seconds, c.fraction), c.unix)
+            << c.seconds << " " << c.fraction;
         if (c.rawOnly) continue;
         // What the client hands over: whole Unix seconds plus the fraction.
         const double fromClient = static_cast<double>(static_cast<long long>(c.seconds) +
@@ -404,8 +403,8 @@ TEST(NtpTool, PrintsWhatTheFirstAnsweringHostSaysOrNullWhenNoneDoes) {
     std::ostringstream out, err;
     const std::string bad = kissOfDeath.Address(), address = good.Address();
     EXPECT_EQ(kestrix::RunNtpCommand({"unresolvable..host", bad, address}, out, err, clock), 0);
-    EXPECT_EQ(out.str(), R"({"serverTime":1704067200,"deviceTime":1700000000,"delta":4067200,"host":")" + address +
-                             "\"}\n");
+    EXPECT_EQ(out.str(),
+              R"({"serverTime":1704067200,"deviceTime":1700000000,"delta":4067200,"host":")" + address + "\"}\n");
     EXPECT_NE(err.str().find("kiss-of-death"), std::string::npos) << err.str();
 
     out.str("");

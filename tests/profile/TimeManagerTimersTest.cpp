@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/core/Logger.h"
-#include "engine/services/time/Clock.h"
 #include "engine/services/config/RemoteConfig.h"
+#include "engine/services/time/Clock.h"
 #include "engine/store/ProtectedStore.h"
 #include "profile/RSettings.h"
 #include "profile/TimeManager.h"
@@ -133,7 +133,8 @@ TEST_F(TimerTest, StampsOutliveALaunchAndAHandEditReadsAsNeverStamped) {
     {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open((dir / "protected.db").c_str(), &db), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db, "UPDATE protected SET value = value + 100000", nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "UPDATE protected SET value = value + 100000", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
         sqlite3_close(db);
     }
     kx::LogCapture log;

@@ -8,13 +8,13 @@
 #include "app/scenes/RunUi.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "support/AdNetworkFake.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "profile/ProfileFixture.h"
 #include "screens/ContinueController.h"
+#include "support/AdNetworkFake.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "engine/services/time/Clock.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <ctime>
 #include <optional>
 #include <string>
+
+#include "engine/services/time/Clock.h"
 
 namespace kx {
 namespace {
@@ -27,8 +27,10 @@ public:
         ::setenv("TZ", zone, 1);
     }
     ~ZoneScope() {
-        if (old_) ::setenv("TZ", old_->c_str(), 1);
-        else ::unsetenv("TZ");
+        if (old_)
+            ::setenv("TZ", old_->c_str(), 1);
+        else
+            ::unsetenv("TZ");
         ::tzset();
     }
 

@@ -1,11 +1,10 @@
-#include "engine/services/crypto/DesCipher.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 
 #include "engine/core/Logger.h"
+#include "engine/services/crypto/DesCipher.h"
 
 namespace kx {
 namespace {
@@ -25,8 +24,7 @@ struct Known {
 const Known kKnown[] = {
     {"", "nciwmsaY1VM="},
     {"abcd", "x8zI1SkoWjjSBXUDBBn+/w=="},
-    {"Höhe 9½ — 🚀 über 1000 m!",
-     "by/EXlFujk6ZXnbXvrQ7xR0n3B5PGAfVKhiGV04JNxA4odZGddMZG/TRc690hPt1wycpFyDv8fU="},
+    {"Höhe 9½ — 🚀 über 1000 m!", "by/EXlFujk6ZXnbXvrQ7xR0n3B5PGAfVKhiGV04JNxA4odZGddMZG/TRc690hPt1wycpFyDv8fU="},
 };
 
 TEST(DesCipher, MatchesOpenSslBothWays) {

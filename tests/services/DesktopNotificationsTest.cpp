@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "engine/core/Logger.h"
-#include "engine/services/time/Clock.h"
 #include "engine/services/notify/DesktopNotifications.h"
 #include "engine/services/notify/LibnotifyPresenter.h"
 #include "engine/services/notify/NotificationPresenter.h"
+#include "engine/services/time/Clock.h"
 #include "support/TempDir.h"
 
 namespace kx {

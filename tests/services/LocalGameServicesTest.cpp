@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/Logger.h"
-#include "engine/services/time/Clock.h"
 #include "engine/services/gameservices/LocalGameServices.h"
+#include "engine/services/time/Clock.h"
 #include "support/TempDir.h"
 
 namespace kx {

@@ -1,6 +1,3 @@
-#include "support/NtpReply.h"
-#include "engine/services/time/NtpClient.h"
-
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -14,6 +11,8 @@
 #include <vector>
 
 #include "engine/core/Logger.h"
+#include "engine/services/time/NtpClient.h"
+#include "support/NtpReply.h"
 
 namespace kx {
 namespace {
@@ -61,9 +60,7 @@ public:
 
     bool ok() const { return port_ != 0; }
     std::uint16_t port() const { return port_; }
-    std::string Address() const {
-        return (family_ == AF_INET ? "127.0.0.1:" : "[::1]:") + std::to_string(port_);
-    }
+    std::string Address() const { return (family_ == AF_INET ? "127.0.0.1:" : "[::1]:") + std::to_string(port_); }
     void Close() {
         ::close(fd_);
         fd_ = -1;
@@ -289,8 +286,7 @@ TEST(NtpClient, ConvertsTimestampsToUnixMillisRoundingHalfToEven) {
         {0, 1, 2085978496000, "first moment of era 1"},
         {1, 0, 2085978497000, "era 1 keeps counting"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(NtpClient::ToUnixMillisHalfEven(c.seconds, c.fraction), c.millis) << c.why;
+    for (const auto& c : cases) EXPECT_EQ(NtpClient::ToUnixMillisHalfEven(c.seconds, c.fraction), c.millis) << c.why;
 }
 
 }  // namespace

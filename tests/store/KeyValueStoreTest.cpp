@@ -1,5 +1,3 @@
-#include "engine/store/KeyValueStore.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -11,6 +9,7 @@
 #include <thread>
 
 #include "engine/core/Logger.h"
+#include "engine/store/KeyValueStore.h"
 #include "engine/store/SqliteDatabase.h"
 #include "store/TempFolder.h"
 
@@ -233,13 +232,12 @@ TEST_P(DamagedStore, IsKeptAsideAndAFreshStoreStarts) {
     EXPECT_EQ(KeyValueStore::Open(file)->Get("fresh"), "yes");
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, DamagedStore, ::testing::ValuesIn(kDamages),
-                         [](const auto& info) {
-                             std::string name;
-                             for (const char* c = info.param.name; *c; ++c)
-                                 if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Kinds, DamagedStore, ::testing::ValuesIn(kDamages), [](const auto& info) {
+    std::string name;
+    for (const char* c = info.param.name; *c; ++c)
+        if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+    return name;
+});
 
 TEST(KeyValueStore, DamageTwiceInOneSecondKeepsBothCopies) {
     TempFolder folder;

@@ -1,11 +1,10 @@
-#include "engine/store/ProtectedStore.h"
-
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <climits>
 
 #include "engine/core/Logger.h"
+#include "engine/store/ProtectedStore.h"
 #include "store/TempFolder.h"
 
 namespace kx {
@@ -50,8 +49,7 @@ TEST(ProtectedStore, ValuesSurviveReopeningAcrossTheWholeRange) {
     }
     auto store = ProtectedStore::Open(folder / "p.db", kSecret);
     ASSERT_TRUE(store);
-    for (auto [key, value] : values)
-        EXPECT_EQ(store->GetInt(key), std::string(key) == "coins" ? 5 : value) << key;
+    for (auto [key, value] : values) EXPECT_EQ(store->GetInt(key), std::string(key) == "coins" ? 5 : value) << key;
     EXPECT_TRUE(store->Has("max"));
     EXPECT_TRUE(store->Remove("max"));
     EXPECT_FALSE(store->Has("max"));
@@ -68,8 +66,8 @@ void PrintTo(const Tamper& t, std::ostream* os) { *os << t.what; }
 const Tamper kTampers[] = {
     {"value raised", "UPDATE protected SET value = 999999 WHERE key = 'coins'", "coins"},
     {"value as text", "UPDATE protected SET value = 'lots' WHERE key = 'coins'", "coins"},
-    {"tag of another row", "UPDATE protected SET tag = (SELECT tag FROM protected WHERE key = 'gems') WHERE key = 'coins'",
-     "coins"},
+    {"tag of another row",
+     "UPDATE protected SET tag = (SELECT tag FROM protected WHERE key = 'gems') WHERE key = 'coins'", "coins"},
     {"row copied under a new key", "INSERT INTO protected SELECT 'gold', value, tag FROM protected WHERE key = 'coins'",
      "gold"},
     {"tag cut short", "UPDATE protected SET tag = substr(tag, 1, 31) WHERE key = 'coins'", "coins"},

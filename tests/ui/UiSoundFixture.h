@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "UiFixture.h"
 #include "audio/AudioController.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
@@ -15,7 +16,6 @@
 #include "profile/DataManager.h"
 #include "profile/SPrefs.h"
 #include "support/TempDir.h"
-#include "UiFixture.h"
 
 class UiSoundTest : public UiTest {
 public:

@@ -27,8 +27,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/services/haptics/HapticsGamepad.h"
 #include "engine/services/config/Paths.h"
+#include "engine/services/haptics/HapticsGamepad.h"
 #include "engine/window/Window.h"
 #include "engine/window/WindowLoop.h"
 #include "platform/CloudCopy.h"
@@ -185,7 +185,8 @@ int RunCommandLine(int argc, char** argv) {
     if (!args.empty() && IsContentCommand(args[0])) return RunContentCommand(args, std::cout, std::cerr);
     if (!args.empty() && IsSimCommand(args[0])) return RunSimCommand(args, std::cout, std::cerr);
     if (!args.empty() && args[0] == "sounds") return RunSoundsCommand(argc - 1, argv + 1);
-    if (!args.empty() && args[0] == "prefs") return RunPrefsCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
+    if (!args.empty() && args[0] == "prefs")
+        return RunPrefsCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
     if (!args.empty() && args[0] == "snapshot") return RunSnapshotCommand(args, std::cout, std::cerr);
     if (!args.empty() && args[0] == "ntp") return RunNtpCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
     if (!args.empty() && IsLeaderboardCommand(args[0])) return RunLeaderboardCommand(args, std::cout, std::cerr);

@@ -4,8 +4,8 @@
 #include <ostream>
 #include <string>
 
-#include "engine/services/gameservices/LocalGameServices.h"
 #include "engine/services/config/Paths.h"
+#include "engine/services/gameservices/LocalGameServices.h"
 
 namespace kestrix {
 namespace {

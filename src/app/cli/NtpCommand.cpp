@@ -1,8 +1,7 @@
 #include "app/cli/NtpCommand.h"
 
-#include <nlohmann/json.hpp>
-
 #include <chrono>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
 
@@ -24,8 +23,7 @@ int RunNtpCommand(const std::vector<std::string_view>& args, std::ostream& out, 
     return RunNtpCommand(args, out, err, clock);
 }
 
-int RunNtpCommand(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err,
-                  kx::IClock& clock) {
+int RunNtpCommand(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err, kx::IClock& clock) {
     std::vector<std::string> hosts;
     for (std::string_view a : args) {
         if (a == "--help" || a == "-h") {

@@ -18,7 +18,6 @@ namespace kestrix {
 
 // `args` are the words after "ntp".
 int RunNtpCommand(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err);
-int RunNtpCommand(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err,
-                  kx::IClock& clock);
+int RunNtpCommand(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err, kx::IClock& clock);
 
 }  // namespace kestrix

@@ -1,8 +1,7 @@
 #include "app/cli/PrefsCommand.h"
 
-#include <nlohmann/json.hpp>
-
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -42,7 +41,9 @@ class LogToStream {
 public:
     explicit LogToStream(std::ostream& err)
         : previous_(kx::Logger::SetSink([&err](kx::LogLevel level, std::string_view text) {
-              err << (level == kx::LogLevel::Error ? "error: " : level == kx::LogLevel::Warning ? "warning: " : "")
+              err << (level == kx::LogLevel::Error     ? "error: "
+                      : level == kx::LogLevel::Warning ? "warning: "
+                                                       : "")
                   << text << '\n';
           })) {}
     ~LogToStream() { kx::Logger::SetSink(std::move(previous_)); }
@@ -98,7 +99,8 @@ std::optional<bool> Set(std::string_view key, Type type, std::string_view value,
             if (!v) return bad("not true or false");
             return SPrefs::SetBool(k, *v);
         }
-        default: break;
+        default:
+            break;
     }
     const auto j = nlohmann::json::parse(value, nullptr, false);
     if (j.is_discarded() || !j.is_array()) return bad("not a JSON array");
@@ -146,7 +148,9 @@ int Get(std::string_view key, Type type, std::ostream& out, std::ostream& err) {
         return 1;
     };
     switch (type) {
-        case Type::String: out << *text << '\n'; return 0;
+        case Type::String:
+            out << *text << '\n';
+            return 0;
         case Type::Int:
             if (!ValueText::ToInt(*text)) return unreadable("an int");
             out << SPrefs::GetInt(k) << '\n';
@@ -159,7 +163,9 @@ int Get(std::string_view key, Type type, std::ostream& out, std::ostream& err) {
             if (!ValueText::ToBool(*text)) return unreadable("a bool");
             out << (SPrefs::GetBool(k) ? "true" : "false") << '\n';
             return 0;
-        case Type::StringArray: out << nlohmann::json(SPrefs::GetStringArray(k)).dump() << '\n'; return 0;
+        case Type::StringArray:
+            out << nlohmann::json(SPrefs::GetStringArray(k)).dump() << '\n';
+            return 0;
         case Type::IntArray:
         case Type::ListIntArray:
             // A default that is not a list makes the getter throw exactly when the stored text

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "ads/AdNetworkDesktop.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Logger.h"
@@ -10,7 +11,6 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/routine/Routine.h"
-#include "ads/AdNetworkDesktop.h"
 #include "engine/services/config/AppSettings.h"
 
 namespace kestrix {

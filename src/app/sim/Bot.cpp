@@ -77,7 +77,7 @@ BotRun Bot::Attempt(const SimSetup& setup, int habitIndex, std::uint32_t seed, c
         if (t < from) run.taps.push_back(t);
     std::size_t cursor = 0;
     bool down = run.taps.size() % 2 == 1;  // a finger still held lifts at the habit's first frame
-    int still = 0;  // frames the gun has hardly moved
+    int still = 0;                         // frames the gun has hardly moved
     float highest = -1e9f;
     long highestAt = 0;
     for (;;) {

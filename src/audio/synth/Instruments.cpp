@@ -75,8 +75,8 @@ void KickDrum(std::span<float> out, const NoteRender& n, bool soft) {
     }
 }
 
-void NoiseDrum(std::span<float> out, const NoteRender& n, Svf::Mode mode, float hz, float q, float decay,
-               float gain, float attack = 0.0005f) {
+void NoiseDrum(std::span<float> out, const NoteRender& n, Svf::Mode mode, float hz, float q, float decay, float gain,
+               float attack = 0.0005f) {
     const float sr = n.sampleRate;
     Noise noise(n.seed);
     Svf f(mode);
@@ -177,15 +177,32 @@ void RiserFx(std::span<float> out, const NoteRender& n) {
 Instruments::Instrument Instruments::Drums(bool soft) {
     return [soft](std::span<float> out, const NoteRender& n) {
         switch (n.variant) {
-            case Kick: KickDrum(out, n, soft); break;
-            case Snare: SnareDrum(out, n, soft); break;
-            case Clap: ClapDrum(out, n); break;
-            case Rim: RimDrum(out, n); break;
-            case ClosedHat: Hat(out, n, soft ? 0.025f : 0.03f, 0.5f); break;
-            case OpenHat: Hat(out, n, 0.16f, 0.4f); break;
-            case Shaker: NoiseDrum(out, n, Svf::Mode::BandPass, 6500, 1.4f, 0.035f, 0.6f, 0.008f); break;
-            case Riser: RiserFx(out, n); break;
-            default: break;
+            case Kick:
+                KickDrum(out, n, soft);
+                break;
+            case Snare:
+                SnareDrum(out, n, soft);
+                break;
+            case Clap:
+                ClapDrum(out, n);
+                break;
+            case Rim:
+                RimDrum(out, n);
+                break;
+            case ClosedHat:
+                Hat(out, n, soft ? 0.025f : 0.03f, 0.5f);
+                break;
+            case OpenHat:
+                Hat(out, n, 0.16f, 0.4f);
+                break;
+            case Shaker:
+                NoiseDrum(out, n, Svf::Mode::BandPass, 6500, 1.4f, 0.035f, 0.6f, 0.008f);
+                break;
+            case Riser:
+                RiserFx(out, n);
+                break;
+            default:
+                break;
         }
     };
 }

@@ -50,20 +50,22 @@ constexpr std::array<Cue, 21> kCues = {{
 constexpr float kShotLoudness = -15.0f;
 
 constexpr std::array<std::string_view, 39> kNames = {
-    "btn_click", "slider",   "play_btn", "popup_up",  "popup_down", "buy",       "lvl_defeat", "lvl_win",
-    "alert_count", "best_score", "chest_open", "defeat", "star_drop", "game_over", "contact",   "coin",
-    "bullets",   "star_1",   "star_2",   "star_3",    "empty_click", "shot_g1",  "shot_g2",    "shot_g3",
-    "shot_g4",   "shot_g5",  "shot_g6",  "shot_g7",   "shot_g8",    "shot_g9",   "shot_g10",   "shot_g11",
-    "shot_g12",  "shot_g13", "shot_g14", "shot_g15",  "shot_g16",   "theme_menu", "theme_run"};
+    "btn_click",   "slider",     "play_btn",   "popup_up", "popup_down",  "buy",        "lvl_defeat", "lvl_win",
+    "alert_count", "best_score", "chest_open", "defeat",   "star_drop",   "game_over",  "contact",    "coin",
+    "bullets",     "star_1",     "star_2",     "star_3",   "empty_click", "shot_g1",    "shot_g2",    "shot_g3",
+    "shot_g4",     "shot_g5",    "shot_g6",    "shot_g7",  "shot_g8",     "shot_g9",    "shot_g10",   "shot_g11",
+    "shot_g12",    "shot_g13",   "shot_g14",   "shot_g15", "shot_g16",    "theme_menu", "theme_run"};
 
 // The shots follow the cues in kNames, the themes follow the shots.
 constexpr std::size_t kFirstShot = kCues.size();
 static_assert(kFirstShot + SoundBank::kShotCount + 2 == kNames.size());
-static_assert([] {
-    for (std::size_t i = 0; i < kCues.size(); ++i)
-        if (kCues[i].name != kNames[i]) return false;
-    return true;
-}(), "kNames must list the cues in the order of kCues");
+static_assert(
+    [] {
+        for (std::size_t i = 0; i < kCues.size(); ++i)
+            if (kCues[i].name != kNames[i]) return false;
+        return true;
+    }(),
+    "kNames must list the cues in the order of kCues");
 
 std::string_view ShotNameView(int index) { return kNames[kFirstShot + static_cast<std::size_t>(index)]; }
 

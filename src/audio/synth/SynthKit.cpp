@@ -35,12 +35,14 @@ void SynthKit::AddTone(SampleBuffer& out, const Tone& tone) {
     // Glides and sweeps advance by a constant factor per sample (no pow in the loop).
     const bool glides = tone.hzEnd > 0;
     const auto glideFrames = static_cast<std::int64_t>(std::max(1.0f, tone.glide * sr));
-    const float glideStep = glides && !tone.drop ? std::pow(tone.hzEnd / tone.hz, 1.0f / static_cast<float>(glideFrames)) : 1.0f;
+    const float glideStep =
+        glides && !tone.drop ? std::pow(tone.hzEnd / tone.hz, 1.0f / static_cast<float>(glideFrames)) : 1.0f;
     const float dropFall = std::exp(-1.0f / std::max(1.0f, tone.glide * sr));
     float hzNow = tone.hz, dropDiff = tone.hz - tone.hzEnd;
     const bool sweeps = filtered && tone.lowpassEnd > 0;
     const auto sweepFrames = static_cast<std::int64_t>(std::max(1.0f, tone.lowpassTime * sr));
-    const float sweepStep = sweeps ? std::pow(tone.lowpassEnd / tone.lowpass, 1.0f / static_cast<float>(sweepFrames)) : 1.0f;
+    const float sweepStep =
+        sweeps ? std::pow(tone.lowpassEnd / tone.lowpass, 1.0f / static_cast<float>(sweepFrames)) : 1.0f;
     float cut = tone.lowpass;
     const auto vibratoStart = static_cast<std::int64_t>(tone.vibratoDelay * sr);
     const float vibratoRamp = 4.0f / sr;  // full depth a quarter second after the delay
@@ -105,22 +107,58 @@ void SynthKit::AddNoise(SampleBuffer& out, const NoiseHit& hit) {
 }
 
 void SynthKit::AddBell(SampleBuffer& out, double at, float hz, float decay, float gain, float bright) {
-    AddTone(out, {.at = at, .hz = hz,
-                  .attack = 0.001f, .decay = 0, .sustain = 1, .release = decay, .gate = 0.001f, .gain = gain * 0.8f,
-                  .fmRatio = 3.5f, .fmIndex = 2.2f * bright, .fmDecay = decay * 0.18f});
+    AddTone(out, {.at = at,
+                  .hz = hz,
+                  .attack = 0.001f,
+                  .decay = 0,
+                  .sustain = 1,
+                  .release = decay,
+                  .gate = 0.001f,
+                  .gain = gain * 0.8f,
+                  .fmRatio = 3.5f,
+                  .fmIndex = 2.2f * bright,
+                  .fmDecay = decay * 0.18f});
     // The bar's fundamental and a soft upper partial ring longer than the strike.
-    AddTone(out, {.at = at, .hz = hz,
-                  .attack = 0.001f, .decay = 0, .sustain = 1, .release = decay, .gate = 0.001f, .gain = gain * 0.35f});
-    AddTone(out, {.at = at, .hz = hz * 2.76f,
-                  .attack = 0.001f, .decay = 0, .sustain = 1, .release = decay * 0.35f, .gate = 0.001f,
+    AddTone(out, {.at = at,
+                  .hz = hz,
+                  .attack = 0.001f,
+                  .decay = 0,
+                  .sustain = 1,
+                  .release = decay,
+                  .gate = 0.001f,
+                  .gain = gain * 0.35f});
+    AddTone(out, {.at = at,
+                  .hz = hz * 2.76f,
+                  .attack = 0.001f,
+                  .decay = 0,
+                  .sustain = 1,
+                  .release = decay * 0.35f,
+                  .gate = 0.001f,
                   .gain = gain * 0.12f * bright});
 }
 
 void SynthKit::AddPluck(SampleBuffer& out, double at, float hz, float decay, float gain) {
-    AddTone(out, {.at = at, .hz = hz * 1.5f, .hzEnd = hz, .glide = 0.004f, .drop = true,
-                  .attack = 0.0008f, .decay = 0, .sustain = 1, .release = decay, .gate = 0.001f, .gain = gain});
-    AddTone(out, {.at = at, .hz = hz * 3.0f, .hzEnd = hz * 2.0f, .glide = 0.004f, .drop = true,
-                  .attack = 0.0008f, .decay = 0, .sustain = 1, .release = decay * 0.4f, .gate = 0.001f,
+    AddTone(out, {.at = at,
+                  .hz = hz * 1.5f,
+                  .hzEnd = hz,
+                  .glide = 0.004f,
+                  .drop = true,
+                  .attack = 0.0008f,
+                  .decay = 0,
+                  .sustain = 1,
+                  .release = decay,
+                  .gate = 0.001f,
+                  .gain = gain});
+    AddTone(out, {.at = at,
+                  .hz = hz * 3.0f,
+                  .hzEnd = hz * 2.0f,
+                  .glide = 0.004f,
+                  .drop = true,
+                  .attack = 0.0008f,
+                  .decay = 0,
+                  .sustain = 1,
+                  .release = decay * 0.4f,
+                  .gate = 0.001f,
                   .gain = gain * 0.25f});
 }
 

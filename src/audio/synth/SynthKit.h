@@ -24,19 +24,19 @@ public:
     struct Tone {
         double at = 0;
         float hz = 440;
-        float hzEnd = 0;          // 0: no glide
-        float glide = 0.05f;      // seconds of the glide
-        bool drop = false;        // glide shape: false = even in pitch, true = fast drop then settle
+        float hzEnd = 0;      // 0: no glide
+        float glide = 0.05f;  // seconds of the glide
+        bool drop = false;    // glide shape: false = even in pitch, true = fast drop then settle
         Wave wave = Wave::Sine;
         float pulseWidth = 0.5f;
         float attack = 0.002f, decay = 0.1f, sustain = 0.0f, release = 0.08f;
-        float gate = 0;           // seconds held before release; 0 = attack + decay
+        float gate = 0;  // seconds held before release; 0 = attack + decay
         float gain = 1;
-        float detuneCents = 0;    // a second oscillator this far up, mixed at half level
+        float detuneCents = 0;  // a second oscillator this far up, mixed at half level
         float vibratoCents = 0, vibratoHz = 5.5f, vibratoDelay = 0.1f;
         float fmRatio = 0, fmIndex = 0, fmDecay = 0.2f;  // sine phase modulation, index falls over fmDecay
-        float lowpass = 0;        // 0: open
-        float lowpassEnd = 0;     // 0: no sweep
+        float lowpass = 0;                               // 0: open
+        float lowpassEnd = 0;                            // 0: no sweep
         float lowpassTime = 0.1f;
         float q = 0.7f;
 
@@ -55,8 +55,8 @@ public:
         float hz = 2000, hzEnd = 0, sweep = 0.1f;
         float q = 0.8f;
         float attack = 0.0005f;
-        float hold = 0;           // seconds at full level before the decay
-        float decay = 0.05f;      // 60 dB fall
+        float hold = 0;       // seconds at full level before the decay
+        float decay = 0.05f;  // 60 dB fall
         float gain = 1;
         bool pink = false;
         std::uint32_t seed = 7;

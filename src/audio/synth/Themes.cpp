@@ -173,8 +173,10 @@ SampleBuffer Run(int threads) {
     const int fx = s.AddTrack("fx", Instruments::Drums(false), {0.3f, 0.0f, 0.4f, 0.0f, 0.3});
     const int bass = s.AddTrack("bass", Instruments::PluckBass(), {0.55f, 0.0f, 0.0f, 0.35f, 0.15});
     const int pad = s.AddTrack("pad", Instruments::Pad(), {0.28f, 0.0f, 0.4f, 0.75f, 0.6});
-    const int arp = s.AddTrack("arp", Instruments::Arp(static_cast<float>(step * 3)), {0.2f, 0.55f, 0.3f, 0.3f, 1.8, true});
-    const int lead = s.AddTrack("lead", Instruments::Lead(static_cast<float>(step * 3)), {0.3f, -0.15f, 0.3f, 0.1f, 1.4});
+    const int arp =
+        s.AddTrack("arp", Instruments::Arp(static_cast<float>(step * 3)), {0.2f, 0.55f, 0.3f, 0.3f, 1.8, true});
+    const int lead =
+        s.AddTrack("lead", Instruments::Lead(static_cast<float>(step * 3)), {0.3f, -0.15f, 0.3f, 0.1f, 1.4});
     s.SetDuckTrigger(drums, 0.16);
 
     // A m, F, C, G.
@@ -198,7 +200,8 @@ SampleBuffer Run(int threads) {
         for (int k = 0; k < 16; ++k) s.Note(arp, o + k, 1, bar.arp[kArpOrder[k]], k % 4 == 0 ? 0.9f : 0.6f);
         for (int k = 0; k < 4; ++k) s.Note(drums, o + 4 * k, 1, 60, 0.95f, D::Kick);
         Hits(s, drums, o, {{4, 0.85f, D::Clap}, {12, 0.9f, D::Clap}});
-        for (int k = 0; k < 4; ++k) s.Note(hats, o + 4 * k + 2, 1, 60, 0.85f, b % 2 && k == 3 ? D::OpenHat : D::ClosedHat);
+        for (int k = 0; k < 4; ++k)
+            s.Note(hats, o + 4 * k + 2, 1, 60, 0.85f, b % 2 && k == 3 ? D::OpenHat : D::ClosedHat);
         if (b >= 4)
             for (int k = 0; k < 16; k += 2) s.Note(hats, o + k + 1, 1, 60, 0.3f, D::ClosedHat);
         if (b == 15) {
@@ -207,9 +210,11 @@ SampleBuffer Run(int threads) {
         }
     }
     auto hookA = [&](int bar) {
-        Phrase(s, lead, bar, {{0, 2, 76}, {2, 2, 81}, {4, 3, 84}, {7, 1, 83}, {8, 2, 81}, {10, 2, 76}, {12, 4, 79}}, 0.85f);
+        Phrase(s, lead, bar, {{0, 2, 76}, {2, 2, 81}, {4, 3, 84}, {7, 1, 83}, {8, 2, 81}, {10, 2, 76}, {12, 4, 79}},
+               0.85f);
         Phrase(s, lead, bar + 1, {{0, 3, 77}, {3, 3, 81}, {6, 2, 84}, {8, 4, 81}, {12, 2, 79}, {14, 2, 77}}, 0.8f);
-        Phrase(s, lead, bar + 2, {{0, 2, 76}, {2, 2, 79}, {4, 4, 84}, {8, 2, 86}, {10, 2, 88}, {12, 2, 86}, {14, 2, 84}}, 0.85f);
+        Phrase(s, lead, bar + 2,
+               {{0, 2, 76}, {2, 2, 79}, {4, 4, 84}, {8, 2, 86}, {10, 2, 88}, {12, 2, 86}, {14, 2, 84}}, 0.85f);
         Phrase(s, lead, bar + 3, {{0, 4, 83}, {4, 2, 86}, {6, 2, 83}, {8, 6, 79}}, 0.8f);
     };
     hookA(4);

@@ -17,11 +17,11 @@ struct VoiceHandle {
 };
 
 struct VoiceStart {
-    double offset = 0;    // seconds into the clip
-    float gain = 1;       // linear, 0..1
-    float pitch = 1;      // playback-rate multiplier, > 0
+    double offset = 0;  // seconds into the clip
+    float gain = 1;     // linear, 0..1
+    float pitch = 1;    // playback-rate multiplier, > 0
     bool loop = false;
-    bool oneShot = false; // may be stolen first when every voice is busy
+    bool oneShot = false;        // may be stolen first when every voice is busy
     std::uint64_t sourceId = 0;  // the AudioSource asking, for the event log
 };
 

@@ -15,9 +15,7 @@ NullBackend::Voice* NullBackend::Find(VoiceHandle h) {
     return v.alive && v.generation == h.generation ? &v : nullptr;
 }
 
-const NullBackend::Voice* NullBackend::Find(VoiceHandle h) const {
-    return const_cast<NullBackend*>(this)->Find(h);
-}
+const NullBackend::Voice* NullBackend::Find(VoiceHandle h) const { return const_cast<NullBackend*>(this)->Find(h); }
 
 void NullBackend::Log(EventKind kind, const Voice& v) {
     if (events_.size() == kMaxEvents) events_.erase(events_.begin(), events_.begin() + kMaxEvents / 2);

@@ -16,10 +16,10 @@ public:
     enum class EventKind { Start, Stop, Pause, Resume, Seek, End, Steal };
     struct Event {
         EventKind kind;
-        std::string clip;     // clip name
+        std::string clip;  // clip name
         std::uint64_t sourceId;
-        double time;          // backend clock (sum of Update seconds) when it happened
-        double offset;        // position in the clip, seconds
+        double time;    // backend clock (sum of Update seconds) when it happened
+        double offset;  // position in the clip, seconds
         float gain;
         float pitch;
         bool loop;

@@ -120,9 +120,18 @@ std::shared_ptr<AudioClip> WavCodec::Decode(std::span<const std::uint8_t> file, 
         const std::uint8_t* s = data.data() + i * width;
         float v = 0;
         switch (bits) {
-            case 8: v = (static_cast<float>(s[0]) - 128.0f) / 128.0f; break;
-            case 16: out[i] = static_cast<std::int16_t>(Get16(s)); continue;
-            case 24: v = static_cast<float>(static_cast<std::int32_t>((s[0] << 8) | (s[1] << 16) | (static_cast<std::uint32_t>(s[2]) << 24)) >> 8) / 8388608.0f; break;
+            case 8:
+                v = (static_cast<float>(s[0]) - 128.0f) / 128.0f;
+                break;
+            case 16:
+                out[i] = static_cast<std::int16_t>(Get16(s));
+                continue;
+            case 24:
+                v = static_cast<float>(static_cast<std::int32_t>((s[0] << 8) | (s[1] << 16) |
+                                                                 (static_cast<std::uint32_t>(s[2]) << 24)) >>
+                                       8) /
+                    8388608.0f;
+                break;
             case 32:
                 if (flt) {
                     const std::uint32_t u = Get32(s);
@@ -135,7 +144,8 @@ std::shared_ptr<AudioClip> WavCodec::Decode(std::span<const std::uint8_t> file, 
         }
         out[i] = static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
     }
-    auto clip = AudioClip::Create(std::move(name), static_cast<int>(channels), static_cast<int>(rate), std::move(out), error);
+    auto clip =
+        AudioClip::Create(std::move(name), static_cast<int>(channels), static_cast<int>(rate), std::move(out), error);
     if (!clip) error = "wav: " + error;
     return clip;
 }

@@ -36,9 +36,8 @@ float Rng::value() {
 int Rng::Range(int minInclusive, int maxExclusive) {
     if (minInclusive == maxExclusive) return minInclusive;
     const std::int64_t lo = minInclusive < maxExclusive ? minInclusive : static_cast<std::int64_t>(maxExclusive) + 1;
-    const std::int64_t span = minInclusive < maxExclusive
-                                  ? static_cast<std::int64_t>(maxExclusive) - minInclusive
-                                  : static_cast<std::int64_t>(minInclusive) - maxExclusive;
+    const std::int64_t span = minInclusive < maxExclusive ? static_cast<std::int64_t>(maxExclusive) - minInclusive
+                                                          : static_cast<std::int64_t>(minInclusive) - maxExclusive;
     return static_cast<int>(lo + static_cast<std::int64_t>(NextUInt() % static_cast<std::uint64_t>(span)));
 }
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/core/TextCase.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Scene.h"
+#include "engine/core/TextCase.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 
@@ -71,8 +71,10 @@ void SceneManager::LoadScene(int buildIndex) {
         Logger::Error("Scene with build index " + std::to_string(buildIndex) + " is not registered");
         return;
     }
-    if (Engine::inFrame()) S().pendingLoad = buildIndex;
-    else Activate(buildIndex);
+    if (Engine::inFrame())
+        S().pendingLoad = buildIndex;
+    else
+        Activate(buildIndex);
 }
 
 void SceneManager::LoadScene(std::string_view name) {

@@ -151,8 +151,10 @@ void World::ProcessDestroys(float scaledDelta) {
             Object* o = s.destroyBatch[i];
             if (!o) continue;
             s.destroyBatch[i] = nullptr;
-            if (auto* g = dynamic_cast<GameObject*>(o)) DestroyNow(*g);
-            else if (auto* c = dynamic_cast<Component*>(o)) DestroyNow(*c);
+            if (auto* g = dynamic_cast<GameObject*>(o))
+                DestroyNow(*g);
+            else if (auto* c = dynamic_cast<Component*>(o))
+                DestroyNow(*c);
         }
         s.destroyBatch.clear();
     }

@@ -84,13 +84,20 @@ bool Due(const RoutineWait& w) {
     if (Time::frameCount() <= w.frame) return false;
     switch (w.kind) {
         case RoutineWait::Kind::None:
-        case RoutineWait::Kind::NextFrame: return true;
-        case RoutineWait::Kind::Seconds: return Time::timeAsDouble() >= w.until;
-        case RoutineWait::Kind::SecondsRealtime: return Time::realtimeSinceStartup() >= w.until;
-        case RoutineWait::Kind::Until: return w.predicate();
-        case RoutineWait::Kind::While: return !w.predicate();
-        case RoutineWait::Kind::Operation: return !w.operation || w.operation->isDone();
-        case RoutineWait::Kind::Routine: return !Valid(w.routine);
+        case RoutineWait::Kind::NextFrame:
+            return true;
+        case RoutineWait::Kind::Seconds:
+            return Time::timeAsDouble() >= w.until;
+        case RoutineWait::Kind::SecondsRealtime:
+            return Time::realtimeSinceStartup() >= w.until;
+        case RoutineWait::Kind::Until:
+            return w.predicate();
+        case RoutineWait::Kind::While:
+            return !w.predicate();
+        case RoutineWait::Kind::Operation:
+            return !w.operation || w.operation->isDone();
+        case RoutineWait::Kind::Routine:
+            return !Valid(w.routine);
     }
     return true;
 }
@@ -110,7 +117,7 @@ void* Routine::promise_type::operator new(std::size_t size) {
         freeLists[cls] = n->next;
         return n;
     }
-    return ::operator new(kPoolFrames && cls < kClasses ? cls * kGranule : size);
+    return ::operator new(kPoolFrames&& cls < kClasses ? cls * kGranule : size);
 }
 
 void Routine::promise_type::operator delete(void* p, std::size_t size) {
@@ -219,8 +226,10 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
 void RoutineScheduler::Stop(RoutineHandle handle) {
     if (!Valid(handle)) return;
     Entry& e = S().entries[handle.index];
-    if (e.running) e.killed = true;  // it is on the stack: end it at its next wait
-    else Free(handle.index);
+    if (e.running)
+        e.killed = true;  // it is on the stack: end it at its next wait
+    else
+        Free(handle.index);
 }
 
 void RoutineScheduler::StopAll(const Component& owner) {
@@ -228,8 +237,10 @@ void RoutineScheduler::StopAll(const Component& owner) {
     for (std::uint32_t i = 0; i < s.entries.size(); ++i) {
         Entry& e = s.entries[i];
         if (e.generation == 0 || e.owner != &owner) continue;
-        if (e.running) e.killed = true;
-        else Free(i);
+        if (e.running)
+            e.killed = true;
+        else
+            Free(i);
     }
 }
 

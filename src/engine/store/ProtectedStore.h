@@ -4,6 +4,8 @@
 // a row whose tag does not match reads as absent, with one warning per key. Such rows are left
 // in the file: opening it again with the right secret still finds them. This stops casual
 // editing, not someone who pulls the secret out of the settings. Thread-safe.
+#include <nettle/hmac.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -12,8 +14,6 @@
 #include <set>
 #include <string>
 #include <string_view>
-
-#include <nettle/hmac.h>
 
 namespace kx {
 
@@ -45,7 +45,7 @@ private:
 
     mutable std::mutex mutex_;
     std::unique_ptr<SqliteDatabase> db_;
-    hmac_sha256_ctx mac_;                                 // keyed once; copied per tag
+    hmac_sha256_ctx mac_;                                // keyed once; copied per tag
     mutable std::set<std::string, std::less<>> warned_;  // keys already reported as failing
 };
 

@@ -162,8 +162,8 @@ SqliteDatabase::Query::~Query() {
 
 bool SqliteDatabase::Query::Bind(int index, std::string_view text) {
     // An empty view may carry a null pointer, which SQLite would bind as NULL.
-    rc_ = sqlite3_bind_text64(statement_, index, text.empty() ? "" : text.data(), text.size(),
-                              SQLITE_TRANSIENT, SQLITE_UTF8);
+    rc_ = sqlite3_bind_text64(statement_, index, text.empty() ? "" : text.data(), text.size(), SQLITE_TRANSIENT,
+                              SQLITE_UTF8);
     return rc_ == SQLITE_OK;
 }
 
@@ -174,8 +174,7 @@ bool SqliteDatabase::Query::Bind(int index, std::int64_t value) {
 
 bool SqliteDatabase::Query::BindBlob(int index, std::span<const std::uint8_t> bytes) {
     static const std::uint8_t kNone = 0;
-    rc_ = sqlite3_bind_blob64(statement_, index, bytes.empty() ? &kNone : bytes.data(), bytes.size(),
-                              SQLITE_TRANSIENT);
+    rc_ = sqlite3_bind_blob64(statement_, index, bytes.empty() ? &kNone : bytes.data(), bytes.size(), SQLITE_TRANSIENT);
     return rc_ == SQLITE_OK;
 }
 
@@ -193,9 +192,7 @@ bool SqliteDatabase::Query::Run() {
 
 int SqliteDatabase::Query::ColumnType(int column) const { return sqlite3_column_type(statement_, column); }
 
-std::int64_t SqliteDatabase::Query::ColumnInt64(int column) const {
-    return sqlite3_column_int64(statement_, column);
-}
+std::int64_t SqliteDatabase::Query::ColumnInt64(int column) const { return sqlite3_column_int64(statement_, column); }
 
 std::string SqliteDatabase::Query::ColumnText(int column) const {
     // Pointer first, then length: that is the order SQLite documents as safe.
@@ -229,8 +226,8 @@ void SqliteDatabase::Close(bool skipCheckpoint) {
 }
 
 void SqliteDatabase::LogFailure(std::string_view action, const Query& query) const {
-    Logger::Error(owner_ + ": " + std::string(action) + " failed on '" + file_.string() + "': " +
-                  Reason(db_, query.resultCode()));
+    Logger::Error(owner_ + ": " + std::string(action) + " failed on '" + file_.string() +
+                  "': " + Reason(db_, query.resultCode()));
 }
 
 namespace {

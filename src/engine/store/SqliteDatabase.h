@@ -61,8 +61,7 @@ public:
     // and the store goes on with the commits before the break. `owner` prefixes log lines. Returns null, with an error
     // logged, when even a fresh file cannot be opened (no permission, disk full, locked by another process).
     static std::unique_ptr<SqliteDatabase> Open(const std::filesystem::path& file, std::string_view owner,
-                                                std::string_view schema,
-                                                std::span<const std::string_view> statements);
+                                                std::string_view schema, std::span<const std::string_view> statements);
     ~SqliteDatabase();
     SqliteDatabase(const SqliteDatabase&) = delete;
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;

@@ -1,9 +1,9 @@
 #include "engine/tween/Ease.h"
 
-#include "engine/core/TextCase.h"
-
 #include <array>
 #include <cmath>
+
+#include "engine/core/TextCase.h"
 
 namespace kx {
 namespace {
@@ -36,7 +36,6 @@ constexpr std::array<std::string_view, kEaseCount> kNames = {
     "InExpo",       "OutExpo",    "InOutExpo", "InCirc",    "OutCirc",    "InOutCirc", "InElastic",   "OutElastic",
     "InOutElastic", "InBack",     "OutBack",   "InOutBack", "InBounce",   "OutBounce", "InOutBounce",
 };
-
 
 }  // namespace
 

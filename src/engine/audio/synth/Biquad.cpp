@@ -24,7 +24,9 @@ void Biquad::Set(Type type, float hz, float q, float sampleRate, float gainDb) {
         case Type::BandPass:  // 0 dB peak gain
             b0 = alpha, b1 = 0, b2 = -alpha, a0 = 1 + alpha, a1 = -2 * cw, a2 = 1 - alpha;
             break;
-        case Type::Notch: b0 = 1, b1 = -2 * cw, b2 = 1, a0 = 1 + alpha, a1 = -2 * cw, a2 = 1 - alpha; break;
+        case Type::Notch:
+            b0 = 1, b1 = -2 * cw, b2 = 1, a0 = 1 + alpha, a1 = -2 * cw, a2 = 1 - alpha;
+            break;
         case Type::Peak:
             b0 = 1 + alpha * A, b1 = -2 * cw, b2 = 1 - alpha * A, a0 = 1 + alpha / A, a1 = -2 * cw, a2 = 1 - alpha / A;
             break;

@@ -26,8 +26,10 @@ inline float Wrap01(float p) { return p - FastFloor(p); }
 // sin(2 pi phase) for any phase; error below 2e-6.
 inline float SinCycles(float phase) {
     float q = phase - FastFloor(phase + 0.5f);  // -0.5 .. 0.5
-    if (q > 0.25f) q = 0.5f - q;
-    else if (q < -0.25f) q = -0.5f - q;
+    if (q > 0.25f)
+        q = 0.5f - q;
+    else if (q < -0.25f)
+        q = -0.5f - q;
     const float x = q * kTwoPi;
     const float x2 = x * x;
     return x * (1.0f + x2 * (-1.0f / 6 + x2 * (1.0f / 120 + x2 * (-1.0f / 5040 + x2 * (1.0f / 362880)))));

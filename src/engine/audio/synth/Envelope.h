@@ -39,7 +39,9 @@ public:
                     stage_ = Stage::Decay;
                 }
                 break;
-            case Stage::Decay: level_ = sustain_ + (level_ - sustain_) * decayCoef_; break;
+            case Stage::Decay:
+                level_ = sustain_ + (level_ - sustain_) * decayCoef_;
+                break;
             case Stage::Release:
                 level_ *= releaseCoef_;
                 if (level_ < 1e-4f) {  // -80 dB
@@ -47,7 +49,8 @@ public:
                     stage_ = Stage::Done;
                 }
                 break;
-            case Stage::Done: break;
+            case Stage::Done:
+                break;
         }
         return level_;
     }

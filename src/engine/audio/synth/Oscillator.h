@@ -26,12 +26,22 @@ public:
         if (dt > 0.49f) dt = 0.49f;
         float out;
         switch (wave_) {
-            case Wave::Sine: out = SinCycles(phase_ + phaseMod); break;
-            case Wave::Triangle: out = Triangle(Wrap01(phase_ + phaseMod), dt); break;
-            case Wave::Saw: out = Saw(Wrap01(phase_ + phaseMod), dt); break;
-            case Wave::Square: out = Pulse(Wrap01(phase_ + phaseMod), dt, 0.5f); break;
+            case Wave::Sine:
+                out = SinCycles(phase_ + phaseMod);
+                break;
+            case Wave::Triangle:
+                out = Triangle(Wrap01(phase_ + phaseMod), dt);
+                break;
+            case Wave::Saw:
+                out = Saw(Wrap01(phase_ + phaseMod), dt);
+                break;
+            case Wave::Square:
+                out = Pulse(Wrap01(phase_ + phaseMod), dt, 0.5f);
+                break;
             case Wave::Pulse:
-            default: out = Pulse(Wrap01(phase_ + phaseMod), dt, width_); break;
+            default:
+                out = Pulse(Wrap01(phase_ + phaseMod), dt, width_);
+                break;
         }
         phase_ += dt;
         if (phase_ >= 1.0f) phase_ -= 1.0f;

@@ -189,8 +189,10 @@ void SampleBuffer::Limit(float ceilingDb, double attack, double release, bool lo
     const float att = SmoothingCoefficient(static_cast<float>(attack), static_cast<float>(sampleRate_));
     // Forward: drop at once, recover slowly. Backward: the drop starts ahead of the peak.
     // Looped, each pass goes on around the wrap for as long as its smoothing remembers.
-    const std::size_t forwardWrap = looped ? std::min(n, static_cast<std::size_t>(12.0 * release * sampleRate_) + 1) : 0;
-    const std::size_t backwardWrap = looped ? std::min(n, static_cast<std::size_t>(12.0 * attack * sampleRate_) + 1) : 0;
+    const std::size_t forwardWrap =
+        looped ? std::min(n, static_cast<std::size_t>(12.0 * release * sampleRate_) + 1) : 0;
+    const std::size_t backwardWrap =
+        looped ? std::min(n, static_cast<std::size_t>(12.0 * attack * sampleRate_) + 1) : 0;
     std::vector<float> f(g);
     float y = 1.0f;
     for (std::size_t k = 0; k < n + forwardWrap; ++k) {
@@ -216,4 +218,3 @@ std::shared_ptr<AudioClip> SampleBuffer::ToClip(std::string name, std::string& e
 }
 
 }  // namespace kx::dsp
-

@@ -51,8 +51,9 @@ std::vector<float> Sequencer::DuckShape(std::int64_t loopFrames, int sampleRate)
     // Target: 1 at each trigger, falling exponentially; the latest trigger wins.
     std::vector<std::int64_t> starts;
     for (const SeqNote& n : tracks_[static_cast<std::size_t>(duckTrigger_)].notes)
-        starts.push_back(((static_cast<std::int64_t>(std::llround(StepTime(n.step) * sampleRate)) % loopFrames) +
-                          loopFrames) % loopFrames);
+        starts.push_back(
+            ((static_cast<std::int64_t>(std::llround(StepTime(n.step) * sampleRate)) % loopFrames) + loopFrames) %
+            loopFrames);
     if (starts.empty()) return duck;
     std::sort(starts.begin(), starts.end());
     const float fall = std::exp(-1.0f / static_cast<float>(duckRelease_ * sampleRate));
@@ -103,7 +104,8 @@ void Sequencer::RenderNote(int index, const SeqNote& n, const Placement& p, int 
     const auto u = [](auto v) { return static_cast<std::uint32_t>(v); };
     const std::uint32_t seed = (u(p.key.cents) * 73856093u) ^ (u(p.key.gateFrames) * 19349663u) ^
                                (u(p.key.velocity) * 83492791u) ^ (u(n.variant) * 2654435761u) ^ (u(index) * 97u);
-    const NoteRender r{n.midi, MidiToHz(n.midi), n.velocity, p.gate, n.variant, seed | 1u, static_cast<float>(sampleRate)};
+    const NoteRender r{
+        n.midi, MidiToHz(n.midi), n.velocity, p.gate, n.variant, seed | 1u, static_cast<float>(sampleRate)};
     track.instrument(out, r);
 }
 

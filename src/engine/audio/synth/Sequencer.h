@@ -33,10 +33,10 @@ public:
 
     struct TrackSettings {
         float gain = 1.0f;
-        float pan = 0.0f;    // -1 left .. 1 right
-        float send = 0.0f;   // into the send bus (the reverb)
-        float duck = 0.0f;   // 0..1: how far the duck trigger pulls this track down
-        double tail = 0.5;   // seconds rendered after the gate (the release)
+        float pan = 0.0f;   // -1 left .. 1 right
+        float send = 0.0f;  // into the send bus (the reverb)
+        float duck = 0.0f;  // 0..1: how far the duck trigger pulls this track down
+        double tail = 0.5;  // seconds rendered after the gate (the release)
         // The instrument ignores the note's length (drums, bells, plucks): one render per pitch,
         // velocity and variant, `tail` seconds long, whatever the gate.
         bool percussive = false;

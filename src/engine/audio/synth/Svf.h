@@ -25,10 +25,13 @@ public:
         ic1_ = 2 * v1 - ic1_;
         ic2_ = 2 * v2 - ic2_;
         switch (mode_) {
-            case Mode::LowPass: return v2;
-            case Mode::BandPass: return v1;
+            case Mode::LowPass:
+                return v2;
+            case Mode::BandPass:
+                return v1;
             case Mode::HighPass:
-            default: return x - k_ * v1 - v2;
+            default:
+                return x - k_ * v1 - v2;
         }
     }
     void Reset() { ic1_ = ic2_ = 0; }

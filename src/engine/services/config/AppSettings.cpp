@@ -23,8 +23,8 @@ AppSettings::AppSettings(const std::filesystem::path& shipped, const std::filesy
 
 const AppSettings& AppSettings::Get() {
     if (!Current())
-        Current() = std::make_unique<AppSettings>(Paths::assetsDir() / "config" / "app.json",
-                                                  Paths::configDir() / "app.json");
+        Current() =
+            std::make_unique<AppSettings>(Paths::assetsDir() / "config" / "app.json", Paths::configDir() / "app.json");
     return *Current();
 }
 

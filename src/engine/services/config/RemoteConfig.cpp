@@ -91,12 +91,23 @@ void RemoteConfig::Parse(std::string_view json, std::string_view sourceName) {
     }
     for (auto& [key, value] : root.items()) {
         switch (value.type()) {
-            case nlohmann::json::value_t::boolean: values_.emplace(key, value.get<bool>()); break;
-            case nlohmann::json::value_t::number_integer: values_.emplace(key, value.get<std::int64_t>()); break;
-            case nlohmann::json::value_t::number_unsigned: values_.emplace(key, value.get<std::uint64_t>()); break;
-            case nlohmann::json::value_t::number_float: values_.emplace(key, value.get<double>()); break;
-            case nlohmann::json::value_t::string: values_.emplace(key, value.get<std::string>()); break;
-            default: break;
+            case nlohmann::json::value_t::boolean:
+                values_.emplace(key, value.get<bool>());
+                break;
+            case nlohmann::json::value_t::number_integer:
+                values_.emplace(key, value.get<std::int64_t>());
+                break;
+            case nlohmann::json::value_t::number_unsigned:
+                values_.emplace(key, value.get<std::uint64_t>());
+                break;
+            case nlohmann::json::value_t::number_float:
+                values_.emplace(key, value.get<double>());
+                break;
+            case nlohmann::json::value_t::string:
+                values_.emplace(key, value.get<std::string>());
+                break;
+            default:
+                break;
         }
     }
 }
@@ -123,10 +134,14 @@ std::optional<float> RemoteConfig::GetFloat(std::string_view key) const {
     const Value* v = Find(key);
     if (!v) return std::nullopt;
     double d;
-    if (auto* i = std::get_if<std::int64_t>(v)) d = static_cast<double>(*i);
-    else if (auto* u = std::get_if<std::uint64_t>(v)) d = static_cast<double>(*u);
-    else if (auto* f = std::get_if<double>(v)) d = *f;
-    else return std::nullopt;
+    if (auto* i = std::get_if<std::int64_t>(v))
+        d = static_cast<double>(*i);
+    else if (auto* u = std::get_if<std::uint64_t>(v))
+        d = static_cast<double>(*u);
+    else if (auto* f = std::get_if<double>(v))
+        d = *f;
+    else
+        return std::nullopt;
     if (!(std::fabs(d) <= FLT_MAX)) return std::nullopt;  // beyond float: undefined to convert
     return static_cast<float>(d);
 }

@@ -2,12 +2,11 @@
 
 #include <nettle/base64.h>
 #include <nettle/cbc.h>
+#include <utf8.h>
 
 #include <cstring>
 #include <stdexcept>
 #include <vector>
-
-#include <utf8.h>
 
 #include "engine/core/Logger.h"
 

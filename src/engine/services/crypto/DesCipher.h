@@ -2,12 +2,12 @@
 // DES-CBC with PKCS#7 padding over the UTF-16LE bytes of a text, carried as Base64 (standard
 // alphabet, '=' padded). This is the wire format some services expect; with the key in the
 // app settings it hides text from casual eyes and nothing more.
+#include <nettle/des.h>
+
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-
-#include <nettle/des.h>
 
 namespace kx {
 

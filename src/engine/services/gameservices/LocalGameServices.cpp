@@ -7,8 +7,8 @@
 #include <cstdlib>
 
 #include "engine/core/Logger.h"
-#include "engine/services/time/Clock.h"
 #include "engine/services/config/Paths.h"
+#include "engine/services/time/Clock.h"
 #include "engine/store/SqliteDatabase.h"
 
 namespace kx {

@@ -4,8 +4,8 @@
 #include <chrono>
 #include <limits>
 
-#include "engine/services/time/Clock.h"
 #include "engine/services/notify/NotificationPresenter.h"
+#include "engine/services/time/Clock.h"
 
 namespace kx {
 namespace {
