@@ -123,7 +123,7 @@ void Build(kx::Scene&) {
 
     kx::Canvas* canvas = kx::Canvas::Create("StartCanvas");
     RectTransform* root = canvas->gameObject().GetComponent<RectTransform>();
-    kit::Shapes shapes;
+    kit::Shapes& shapes = kit::Shapes::Shared();
     kit::Picture(kit::Fill("Background", root), kit::VerticalGradient(kit::palette::kSkyBottom, kit::palette::kSkyTop),
                  Color(1, 1, 1, 1));
     auto* menu = canvas->gameObject().AddComponent<StartCanvasController>();
