@@ -78,7 +78,7 @@ void StartCanvasController::GiftReady() {
 void StartCanvasController::UpdateGift() {
     const bool ready = _dm != nullptr && _dm->giftFree() > 0;
     if (giftTimeText != nullptr && (ready || timeToGift <= 0)) giftTimeText->SetText(ready ? "READY" : "0h 0min");
-    for (kx::GameObject* go : freeChestGlowsGO) Show(go, ready);
+    for (kx::GameObject* go : freeChestGlowsGO) Show(go, ready && BoxesShown());
 }
 
 std::string StartCanvasController::GiftTimerText(int t) {
@@ -104,7 +104,7 @@ void StartCanvasController::UpdateChestStars() {
         if (starChestStars[i] == nullptr) continue;
         starChestStars[i]->SetColor(ready ? kx::Color(0, 0, 0, 0) : (i < n ? starReadyColor : starWaitColor));
     }
-    for (kx::GameObject* go : starChestGlowsGO) Show(go, ready);
+    for (kx::GameObject* go : starChestGlowsGO) Show(go, ready && BoxesShown());
 }
 
 kx::Routine StartCanvasController::TextLabelUpdate(kx::Text* label, int from, int to, float delay) {

@@ -127,9 +127,10 @@ void StartCanvasController::Start() {
 }
 
 void StartCanvasController::HideUIOnStart() {
-    const bool done = _dm != nullptr && _dm->firstTutorCompleted();
-    for (kx::GameObject* go : hideList) Show(go, done);
+    for (kx::GameObject* go : hideList) Show(go, BoxesShown());
 }
+
+bool StartCanvasController::BoxesShown() const { return _dm != nullptr && _dm->firstTutorCompleted(); }
 
 void StartCanvasController::SwitchMain() {
     if (_dm == nullptr) return;

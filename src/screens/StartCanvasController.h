@@ -203,6 +203,8 @@ protected:
     void OnApplicationFocus(bool hasFocus) override;
 
 private:
+    // The boxes, the leaderboard and the gun button wait for the first finished tutorial.
+    bool BoxesShown() const;
     void HideUIOnStart();
     void UpdateGunsBtn();
     void OpenSettings();

@@ -79,8 +79,10 @@ protected:
 };
 
 TEST_F(Menu, FirstLaunchHidesTheMetaGameAndShowsTheTerms) {
+    dm->SetGiftFree(1);  // a free box waits, but the boxes are not shown yet
     StartCanvasController& m = Open();
     for (kx::GameObject* go : m.hideList) EXPECT_FALSE(On(go));
+    EXPECT_FALSE(On(m.freeChestGlowsGO[0])) << "a ready free box's glow waits for its box";
     EXPECT_TRUE(On(m.termsAndPrivacyTxt));
     EXPECT_TRUE(On(m.logo));
     EXPECT_FALSE(m.glitchImage->gameObject().activeSelf());

@@ -263,7 +263,9 @@ void Build(kx::Scene&) {
     rate->onClick.Add([menu] { menu->RatePressed(); });
     UIButton* board = IconButton(shapes, mainRT, "Leaderboard", {390, -560}, "\u265B", kit::kPink);
     board->onClick.Add([menu] { menu->ShowGC(); });
-    menu->hideList = {&freeBox->gameObject(), &starBox->gameObject(), &board->gameObject(), &gunCard->gameObject()};
+    // The boxes' glows go with their boxes: a glow without its box is a stray yellow card.
+    menu->hideList = {&freeBox->gameObject(), &starBox->gameObject(),  &board->gameObject(),
+                      &gunCard->gameObject(), &freeGlow->gameObject(), &starGlow->gameObject()};
 
     // Terms line.
     RectTransform* terms = kit::Place("Terms", mainRT, {0, 90}, {1000, 130}, {0.5f, 0});
