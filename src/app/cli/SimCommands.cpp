@@ -43,6 +43,7 @@ struct Args {
     long frames = 0;  // 0: 5 minutes of play (sim), 2 minutes (bot)
     std::uint32_t seed = 1;
     int attempts = 24;
+    bool attemptsGiven = false;
     int tries = 120;  // --report: runs each attempt's search may play
     int jobs = 8;     // --report: worker processes
     std::string report;
@@ -137,6 +138,7 @@ int Parse(const std::vector<std::string_view>& args, Args& a, std::ostream& err)
         } else if (w == "--attempts") {
             if (!number(1, "a number of attempts")) return 2;
             a.attempts = static_cast<int>(v);
+            a.attemptsGiven = true;
         } else if (w == "--tries") {
             if (!number(1, "a number of tries")) return 2;
             a.tries = static_cast<int>(v);
@@ -443,7 +445,10 @@ int RunSimCommand(const std::vector<std::string_view>& args, std::ostream& out, 
     if (const int code = Parse(args, a, err)) return code;
     if (args[0] == "sim") return Sim(a, out, err);
     if (args[0] == "replay") return ReplayFiles(a, out, err);
-    if (!a.report.empty()) return BotReport(a, out, err);
+    if (!a.report.empty()) {
+        if (!a.attemptsGiven) a.attempts = 5;  // a trend, not a solution: a few searches per level
+        return BotReport(a, out, err);
+    }
     return BotLevels(a, out, err);
 }
 
