@@ -1,10 +1,12 @@
 #include "app/cli/SimCommands.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -13,6 +15,7 @@
 
 #include "app/Startup.h"
 #include "app/sim/Bot.h"
+#include "app/sim/PlayReport.h"
 #include "app/sim/Replay.h"
 #include "app/sim/RunSim.h"
 #include "engine/core/Engine.h"
@@ -40,6 +43,10 @@ struct Args {
     long frames = 0;  // 0: 5 minutes of play (sim), 2 minutes (bot)
     std::uint32_t seed = 1;
     int attempts = 24;
+    bool attemptsGiven = false;
+    int tries = 120;  // --report: runs each attempt's search may play
+    int jobs = 8;     // --report: worker processes
+    std::string report;
     std::string dataDir;
     std::string writeReplays;
     std::vector<std::string> files;
@@ -131,6 +138,15 @@ int Parse(const std::vector<std::string_view>& args, Args& a, std::ostream& err)
         } else if (w == "--attempts") {
             if (!number(1, "a number of attempts")) return 2;
             a.attempts = static_cast<int>(v);
+            a.attemptsGiven = true;
+        } else if (w == "--tries") {
+            if (!number(1, "a number of tries")) return 2;
+            a.tries = static_cast<int>(v);
+        } else if (w == "--jobs") {
+            if (!number(1, "a number of jobs")) return 2;
+            a.jobs = static_cast<int>(v);
+        } else if (w == "--report" && hasValue) {
+            a.report = std::string(args[++i]);
         } else if (w == "--taps" && hasValue) {
             a.taps = std::string(args[++i]);
         } else if (w == "--bot") {
@@ -292,6 +308,134 @@ int BotLevels(const Args& a, std::ostream& out, std::ostream& err) {
     return unfinished ? 1 : 0;
 }
 
+// Attempt k of a level is a search of its own: the generator seeded seed+k and the bot's search
+// salted with k, so attempts share nothing but the level. One line per attempt.
+void AttemptLevel(const Args& a, int level, std::ostream& out) {
+    for (int k = 0; k < a.attempts; ++k) {
+        SimSetup setup = SetupOf(a, level, kBotMinutes);
+        setup.seed = a.seed + static_cast<std::uint32_t>(k);
+        int tried = 0;
+        const SimResult r = Bot::Solve(setup, a.tries, tried, static_cast<std::uint32_t>(k)).result;
+        out << level << ' ' << OutcomeName(r.outcome) << ' ' << r.seconds << ' ' << r.shots << ' ' << r.coins << '\n';
+    }
+}
+
+// The report's chart sits next to its table: x.csv gives x.svg, any other name gets .svg added.
+std::filesystem::path ChartPath(const std::string& table) {
+    std::filesystem::path p(table);
+    if (p.extension() == ".csv") return p.replace_extension(".svg");
+    return std::filesystem::path(table + ".svg");
+}
+
+// One run of the sim owns the engine, so levels spread over worker processes, not threads: each
+// worker forks before any world is built, plays every jobs-th level on its own throw-away profile
+// and sends its attempt lines back through a pipe.
+int BotReport(const Args& a, std::ostream& out, std::ostream& err) {
+    if (a.level < 1) {
+        err << "kestrix bot: --report needs --levels A-B\n";
+        return 2;
+    }
+    const int levels = a.levelTo - a.level + 1;
+    // A given profile is one file: only one worker may write it.
+    const int jobs = a.dataDir.empty() ? std::min(a.jobs, levels) : 1;
+    struct Worker {
+        pid_t pid = -1;
+        int fd = -1;
+    };
+    std::vector<Worker> workers;
+    out.flush();
+    err.flush();
+    std::fflush(nullptr);
+    for (int w = 0; w < jobs; ++w) {
+        int fds[2];
+        if (::pipe(fds) != 0) {
+            err << "kestrix bot: cannot start worker processes\n";
+            return 2;
+        }
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(fds[0]);
+            for (const Worker& o : workers) ::close(o.fd);
+            int code = 0;
+            std::ostringstream lines;
+            try {
+                ToolWorld world(a.dataDir);
+                for (int level = a.level + w; level <= a.levelTo; level += jobs) AttemptLevel(a, level, lines);
+            } catch (const std::exception& e) {
+                lines << "error " << e.what() << '\n';
+                code = 2;
+            }
+            const std::string text = lines.str();
+            for (std::size_t at = 0; at < text.size();) {
+                const ssize_t n = ::write(fds[1], text.data() + at, text.size() - at);
+                if (n <= 0) break;
+                at += static_cast<std::size_t>(n);
+            }
+            ::_exit(code);
+        }
+        ::close(fds[1]);
+        if (pid < 0) {
+            ::close(fds[0]);
+            err << "kestrix bot: cannot start worker processes\n";
+            return 2;
+        }
+        workers.push_back({pid, fds[0]});
+    }
+    std::map<int, std::vector<SimResult>> results;
+    std::string failure;
+    for (const Worker& w : workers) {
+        std::string text;
+        char buf[4096];
+        for (ssize_t n; (n = ::read(w.fd, buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
+        ::close(w.fd);
+        int status = 0;
+        ::waitpid(w.pid, &status, 0);
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) {
+            if (line.starts_with("error ")) {
+                failure = line.substr(6);
+                continue;
+            }
+            std::istringstream f(line);
+            int level = 0;
+            std::string outcome;
+            SimResult r;
+            f >> level >> outcome >> r.seconds >> r.shots >> r.coins;
+            r.outcome = OutcomeFromName(outcome).value_or(SimOutcome::Timeout);
+            if (f) results[level].push_back(r);
+        }
+        if (failure.empty() && (!WIFEXITED(status) || WEXITSTATUS(status) != 0))
+            failure = "a worker process ended without its results";
+    }
+    if (!failure.empty()) {
+        err << "kestrix bot: " << failure << "\n";
+        return 2;
+    }
+    std::vector<LevelReport> table;
+    for (int level = a.level; level <= a.levelTo; ++level) {
+        const LevelReport r = SummarizeLevel(level, results[level]);
+        if (r.attempts != a.attempts) {
+            err << "kestrix bot: level " << level << " has " << r.attempts << " of " << a.attempts << " attempts\n";
+            return 2;
+        }
+        table.push_back(r);
+    }
+    const std::filesystem::path chart = ChartPath(a.report);
+    const std::string title = "Bot playability, gun " + std::to_string(a.gun) + ": " + std::to_string(a.attempts) +
+                              " searches of up to " + std::to_string(a.tries) + " runs per level";
+    std::ofstream csv(a.report, std::ios::binary), svg(chart, std::ios::binary);
+    csv << ReportCsv(table);
+    svg << ReportSvg(table, title);
+    csv.close();
+    svg.close();
+    if (!csv || !svg) {
+        err << "kestrix bot: cannot write " << a.report << " or " << chart.string() << "\n";
+        return 2;
+    }
+    out << ReportCsv(table);
+    return 0;
+}
+
 }  // namespace
 
 bool IsSimCommand(std::string_view word) { return word == "sim" || word == "replay" || word == "bot"; }
@@ -301,6 +445,10 @@ int RunSimCommand(const std::vector<std::string_view>& args, std::ostream& out, 
     if (const int code = Parse(args, a, err)) return code;
     if (args[0] == "sim") return Sim(a, out, err);
     if (args[0] == "replay") return ReplayFiles(a, out, err);
+    if (!a.report.empty()) {
+        if (!a.attemptsGiven) a.attempts = 5;  // a trend, not a solution: a few searches per level
+        return BotReport(a, out, err);
+    }
     return BotLevels(a, out, err);
 }
 

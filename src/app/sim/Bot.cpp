@@ -141,8 +141,8 @@ BotRun Bot::Attempt(const SimSetup& setup, int habitIndex, std::uint32_t seed, c
     return run;
 }
 
-BotRun Bot::Solve(const SimSetup& setup, int attempts, int& tried) {
-    kx::Rng dice(static_cast<std::uint32_t>(setup.level * 7919 + setup.gun * 131 + 17));
+BotRun Bot::Solve(const SimSetup& setup, int attempts, int& tried, std::uint32_t salt) {
+    kx::Rng dice(static_cast<std::uint32_t>(setup.level * 7919 + setup.gun * 131 + 17) + salt * 104729u);
     // The highest runs found so far, best first; new tries start from one of them.
     std::vector<BotRun> kept;
     tried = 0;

@@ -25,7 +25,8 @@ public:
     static BotRun Attempt(const SimSetup& setup, int habit, std::uint32_t seed, const std::vector<long>& prefix = {},
                           long from = 0);
     // Up to `attempts` runs until one finishes; else the best found. `tried` is how many it played.
-    static BotRun Solve(const SimSetup& setup, int attempts, int& tried);
+    // `salt` picks another, independent search of the same level (0: the one the replays were made by).
+    static BotRun Solve(const SimSetup& setup, int attempts, int& tried, std::uint32_t salt = 0);
 };
 
 }  // namespace kestrix
