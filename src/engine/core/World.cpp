@@ -14,7 +14,13 @@ struct Delayed {
     float remaining;
 };
 
+// Sized for a busy scene (a run's pools are a few hundred components), so lists do not grow the
+// first time many objects stand at once in the middle of play.
 struct State {
+    State() {
+        live.reserve(4096);
+        starting.reserve(1024);
+    }
     std::vector<Component*> live;
     std::vector<Component*> starting;
     bool dirty = false;

@@ -72,6 +72,10 @@ PhysicsWorld& PhysicsWorld::Instance() {
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(*this)) {
     layerMasks_.fill(0xFFFFFFFFu);
+    // Sized for a run's pools, so the lists do not grow when many objects first stand at once.
+    bodies_.reserve(512);
+    statics_.reserve(512);
+    slots_.reserve(1024);
     RecreateWorld();
 }
 

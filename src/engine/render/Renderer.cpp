@@ -3,7 +3,11 @@
 namespace kx {
 namespace {
 std::vector<Renderer*>& List() {
-    static std::vector<Renderer*> list;
+    static std::vector<Renderer*> list = [] {
+        std::vector<Renderer*> l;
+        l.reserve(2048);  // a run's pools, so drawing lists do not grow mid-play
+        return l;
+    }();
     return list;
 }
 }  // namespace

@@ -37,7 +37,12 @@ struct Entry {
     bool killed = false;
 };
 
+// Sized for a busy scene, so the lists do not grow the first time many routines run at once.
 struct State {
+    State() {
+        entries.reserve(512);
+        freeSlots.reserve(512);
+    }
     std::vector<Entry> entries;
     std::vector<std::uint32_t> freeSlots;
     std::uint32_t nextGeneration = 1;
