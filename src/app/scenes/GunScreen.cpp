@@ -113,18 +113,10 @@ kx::GameObject* BuildGunScreen(kit::Shapes& shapes, kx::Canvas* canvas, RectTran
 
     // The carousel's picture: a camera of its own draws the models far from the menu's view.
     RectTransform* band = kit::Place("Carousel", page, {0, 330}, {1080, 760});
-    auto rt = std::make_shared<kx::RenderTexture>(540, 380);
-    kit::Picture(band, kx::Sprite::Create(rt->texture()), Color(1, 1, 1, 1));
-    kx::GameObject* rig = kx::GameObject::Create("GunCarouselRig");
-    rig->transform().SetPosition({1000, 0, 0});
-    auto* cam = kx::GameObject::Create("GunCarouselCamera")->AddComponent<kx::Camera>();
-    cam->transform().SetParent(&rig->transform(), false);
-    cam->transform().SetLocalPosition({0, 0.2f, -12});
-    cam->fieldOfView = 30;
-    cam->cullingMask = 1u << kCarouselLayer;
-    cam->backgroundColor = Color(0, 0, 0, 0);
-    cam->targetTexture = rt;
-    cam->depth = -9;
+    const kit::ModelStage stage =
+        kit::MakeModelStage("GunCarousel", {1000, 0, 0}, {0, 0.2f, -12}, kCarouselLayer, 540, 380, -9);
+    kit::Picture(band, kx::Sprite::Create(stage.target->texture()), Color(1, 1, 1, 1));
+    kx::GameObject* rig = &stage.rig->gameObject();
     kx::GameObject* carousel = kx::GameObject::Create("GunCarousel");
     carousel->transform().SetParent(&rig->transform(), false);
     carousel->transform().SetLocalScale({0.01f, 0.01f, 0.01f});  // strip units are hundredths

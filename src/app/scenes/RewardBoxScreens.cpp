@@ -154,17 +154,10 @@ void AddMenuPreview(int which) {
 RewardBoxes BuildRewardBoxes(kit::Shapes& shapes, RectTransform* root, StartCanvasController* menu, Guns* guns,
                              UIButton* freeButton, UIButton* starButton) {
     // One camera draws the reward gun for both screens (only one is open at a time).
-    auto gunRT = std::make_shared<kx::RenderTexture>(kGunW, kGunH);
-    kx::GameObject* rig = kx::GameObject::Create("BoxGunRig");
-    rig->transform().SetPosition({-500, 0, 0});
-    auto* cam = kx::GameObject::Create("BoxGunCamera")->AddComponent<kx::Camera>();
-    cam->transform().SetParent(&rig->transform(), false);
-    cam->transform().SetLocalPosition({0, 0, -3.4f});
-    cam->fieldOfView = 30;
-    cam->cullingMask = 1u << kBoxGunLayer;
-    cam->backgroundColor = Color(0, 0, 0, 0);
-    cam->targetTexture = gunRT;
-    cam->depth = -9;
+    const kit::ModelStage stage =
+        kit::MakeModelStage("BoxGun", {-500, 0, 0}, {0, 0, -3.4f}, kBoxGunLayer, kGunW, kGunH, -9);
+    const std::shared_ptr<kx::RenderTexture>& gunRT = stage.target;
+    kx::GameObject* rig = &stage.rig->gameObject();
     kx::GameObject* gunGO = kx::GameObject::Create("BoxGun");
     gunGO->transform().SetParent(&rig->transform(), false);
     gunGO->SetLayer(kBoxGunLayer);

@@ -5,6 +5,8 @@
 #include <functional>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
@@ -233,6 +235,24 @@ UIButton* MakeButton(Shapes& shapes, kx::RectTransform* parent, const char* name
 
 kx::RectTransform* FaceOf(UIButton* button) {
     return button->objectsToScale.empty() ? nullptr : button->objectsToScale[0];
+}
+
+ModelStage MakeModelStage(const std::string& name, kx::Vector3 rigPosition, kx::Vector3 cameraOffset, int layer, int w,
+                          int h, float depth) {
+    ModelStage stage;
+    stage.target = std::make_shared<kx::RenderTexture>(w, h);
+    kx::GameObject* rig = kx::GameObject::Create(name + "Rig");
+    rig->transform().SetPosition(rigPosition);
+    stage.rig = &rig->transform();
+    stage.camera = kx::GameObject::Create(name + "Camera")->AddComponent<kx::Camera>();
+    stage.camera->transform().SetParent(stage.rig, false);
+    stage.camera->transform().SetLocalPosition(cameraOffset);
+    stage.camera->fieldOfView = 30;
+    stage.camera->cullingMask = 1u << layer;
+    stage.camera->backgroundColor = Color(0, 0, 0, 0);
+    stage.camera->targetTexture = stage.target;
+    stage.camera->depth = depth;
+    return stage;
 }
 
 }  // namespace kestrix::kit

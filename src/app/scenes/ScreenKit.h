@@ -12,7 +12,10 @@
 #include "engine/ui/TextAnchor.h"
 
 namespace kx {
+class Camera;
 class Image;
+class RenderTexture;
+class Transform;
 class RectTransform;
 class Sprite;
 class Text;
@@ -84,5 +87,16 @@ UIButton* MakeButton(Shapes& shapes, kx::RectTransform* parent, const char* name
                      kx::Vector2 anchor = {0.5f, 0.5f}, kx::Text** captionOut = nullptr);
 // The face of a button made by MakeButton (to put icons on it).
 kx::RectTransform* FaceOf(UIButton* button);
+
+// A 3-D picture for the UI: a rig far from the course's view at `rigPosition`, and a camera under it
+// (at `cameraOffset`, 30 degrees, clear background) that draws only `layer` into a w x h texture.
+// Put the models under `rig` on that layer and show `target` in an Image.
+struct ModelStage {
+    kx::Transform* rig = nullptr;
+    kx::Camera* camera = nullptr;
+    std::shared_ptr<kx::RenderTexture> target;
+};
+ModelStage MakeModelStage(const std::string& name, kx::Vector3 rigPosition, kx::Vector3 cameraOffset, int layer, int w,
+                          int h, float depth);
 
 }  // namespace kestrix::kit

@@ -178,20 +178,11 @@ void Build(kx::Scene&) {
     RectTransform* gunArea = kit::Fill("GunArea", mainRT);
     menu->gunsBtnNode = &gunArea->gameObject();
     RectTransform* gunCard = Card(shapes, gunArea, "GunButton", {0, 60}, {560, 400}, Color(1, 1, 1, 0.55f));
-    auto rt = std::make_shared<kx::RenderTexture>(560, 400);
-    auto* gunImage = kit::Picture(kit::Place("Gun", gunCard, {0, 10}, {560, 400}), kx::Sprite::Create(rt->texture()),
-                                  Color(1, 1, 1, 1));
-    (void)gunImage;
-    kx::GameObject* rig = kx::GameObject::Create("MenuGunRig");
-    rig->transform().SetPosition({500, 0, 0});
-    auto* gunCam = kx::GameObject::Create("MenuGunCamera")->AddComponent<kx::Camera>();
-    gunCam->transform().SetParent(&rig->transform(), false);
-    gunCam->transform().SetLocalPosition({0, 0, -4.6f});
-    gunCam->fieldOfView = 30;
-    gunCam->cullingMask = 1u << kMenuGunLayer;
-    gunCam->backgroundColor = Color(0, 0, 0, 0);
-    gunCam->targetTexture = rt;
-    gunCam->depth = -10;
+    const kit::ModelStage stage =
+        kit::MakeModelStage("MenuGun", {500, 0, 0}, {0, 0, -4.6f}, kMenuGunLayer, 560, 400, -10);
+    kit::Picture(kit::Place("Gun", gunCard, {0, 10}, {560, 400}), kx::Sprite::Create(stage.target->texture()),
+                 Color(1, 1, 1, 1));
+    kx::GameObject* rig = &stage.rig->gameObject();
     if (content != nullptr) {
         DataManager* dm = DataManager::instance();
         for (const GunSettings& g : content->guns.guns) {
