@@ -164,7 +164,8 @@ std::string ContentHash(const std::filesystem::path& assetsDir) {
         std::error_code ec;
         for (auto it = std::filesystem::recursive_directory_iterator(assetsDir / sub, ec);
              !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-            if (it->is_regular_file()) files.push_back(it->path());
+            // Only the records a run reads: a tileset or picture beside the maps is for the editor.
+            if (it->is_regular_file() && it->path().extension() == ".json") files.push_back(it->path());
     }
     std::sort(files.begin(), files.end());
     std::uint64_t h = 14695981039346656037ull;

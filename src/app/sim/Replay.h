@@ -39,7 +39,7 @@ bool FingerAt(const std::vector<long>& taps, long frame, std::size_t& cursor);
 // '#' starts a comment. Throws std::runtime_error with a one-line reason.
 std::vector<long> ParseTapList(std::string_view text);
 
-// FNV-1a over the names and bytes of every file under config/ and sections/ of `assetsDir`, in
+// FNV-1a over the names and bytes of every .json file under config/ and sections/ of `assetsDir`, in
 // name order: any change of a number or a map changes it. 16 hex digits.
 std::string ContentHash(const std::filesystem::path& assetsDir);
 
