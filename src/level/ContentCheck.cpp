@@ -15,6 +15,7 @@
 #include "level/ContentFiles.h"
 #include "level/CoursePools.h"
 #include "level/MapLayers.h"
+#include "level/MapProperties.h"
 #include "level/Maps.h"
 #include "level/Rooms.h"
 #include "level/Section.h"
@@ -624,13 +625,20 @@ void CheckMapObjects(const Shape& shape, const kx::JsonValue& objects, int w, in
         const std::string name(o["name"].AsString());
         const std::string label = "object " + std::to_string(i) + " " + Quoted(name);
         if (name != "Rotator2" && name != "Rotator4" && name != "Balka1") {
-            shape.Add(label + " is not Rotator2, Rotator4 or Balka1; the section parse skips it");
+            const std::string_view type = o["type"].AsString();
+            const bool typed = type == "Rotator2" || type == "Rotator4" || type == "Balka1";
+            shape.Add(label + " is not Rotator2, Rotator4 or Balka1; the section parse skips it" +
+                      (typed ? " (its type is " + Quoted(type) + ", but the parse reads the name)" : ""));
             continue;
         }
-        const kx::JsonValue props = o["properties"];
-        if (!props.IsObject()) {
-            shape.Add(label + ": properties must be an object keyed by property name");
-            continue;
+        // The record has refused any property that is not a number, so only meaning is left.
+        const MapProperties props(o["properties"]);
+        const bool beam = name == "Balka1";
+        for (const std::string_view key : props.Names()) {
+            if (key != "Distance" && key != "Speed" && (!beam || (key != "Angle" && key != "Sleep"))) {
+                shape.Add(label + ": property " + Quoted(key) + " is not read (" +
+                          (beam ? "Distance, Speed, Angle and Sleep are" : "Distance and Speed are") + ")");
+            }
         }
         const int d = props["Distance"].AsInt();
         if (!props["Distance"].IsNumber() || d < 2 || d > 4) {

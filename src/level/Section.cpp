@@ -11,6 +11,7 @@
 #include "engine/json/JsonError.h"
 #include "level/ContentError.h"
 #include "level/MapLayers.h"
+#include "level/MapProperties.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ Section::Section(const TextAsset& asset) {
     sectionHeight = mapHeight_;
 
     TilePass(tiles["data"]);
-    ObjectPass(root["layers"][std::size_t{1}]["objects"]);
+    ObjectPass(root["layers"][std::size_t{1}]["objects"], asset.name);
 }
 
 void Section::TilePass(const kx::JsonValue& cells) {
@@ -119,25 +120,31 @@ void Section::TilePass(const kx::JsonValue& cells) {
     if (starCells_ == 0) kx::Logger::Error("NO STAR IN SECTION");
 }
 
-void Section::ObjectPass(const kx::JsonValue& objects) {
+void Section::ObjectPass(const kx::JsonValue& objects, const std::string& resource) {
     const int half = mapWidth_ / 2;
     for (std::size_t i = 0; i < objects.size(); ++i) {
         const kx::JsonValue o = objects[i];
-        const kx::JsonValue props = o["properties"];
+        const std::string_view name = o["name"].AsString();
+        const bool rotator = name == "Rotator2" || name == "Rotator4";
+        if (!rotator && name != "Balka1") continue;
+        const MapProperties props(o["properties"]);
+        if (!props.problems().empty()) {
+            throw ContentError(resource,
+                               "object " + std::to_string(i) + " '" + std::string(name) + "': " + props.problems()[0]);
+        }
         const int d = props["Distance"].AsInt();
         if (d < 2 || d > 4) continue;
         const float x = o["x"].AsFloat() / kPixelsPerTile - static_cast<float>(half);
         const float y = static_cast<float>(mapHeight_) - o["y"].AsFloat() / kPixelsPerTile;
         const kx::Vector3 at(x, y, 4.0f);
-        const std::string_view name = o["name"].AsString();
         const int variant = d - 2;
-        if (name == "Rotator2" || name == "Rotator4") {
+        if (rotator) {
             const int first = name == "Rotator2" ? static_cast<int>(ObjectIndex::rotator_2)
                                                  : static_cast<int>(ObjectIndex::rotator2_2);
             Placement& p =
                 sectionObjects.emplace_back(static_cast<ObjectIndex>(first + variant), at, kx::Vector3(0.0f));
             p.SetSpeed(props["Speed"].AsFloat());
-        } else if (name == "Balka1") {
+        } else {
             const auto kind = static_cast<ObjectIndex>(static_cast<int>(ObjectIndex::mover_2) + variant);
             const float angle = static_cast<float>(props["Angle"].AsInt());
             Placement& p = sectionObjects.emplace_back(kind, at, kx::Vector3(0.0f, 0.0f, angle));

@@ -5,6 +5,7 @@
 // integer division), local y counts up from 1 at the bottom row to the map height at the top row.
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,7 +24,8 @@ public:
     static constexpr std::size_t kMaxMapBytes = std::size_t{1} << 20;
 
     // Parses the whole map. Throws ContentError naming the resource when the name has no integer
-    // group part, when the text is over kMaxMapBytes, or when it is not JSON (with line and column).
+    // group part, when the text is over kMaxMapBytes, when it is not JSON (with line and column), or
+    // when a rotator's or beam's properties are not numbers (MapProperties; object and property named).
     // A map without a star cell logs "NO STAR IN SECTION" and is still usable.
     explicit Section(const TextAsset& asset);
 
@@ -51,7 +53,7 @@ public:
 
 private:
     void TilePass(const kx::JsonValue& cells);
-    void ObjectPass(const kx::JsonValue& objects);
+    void ObjectPass(const kx::JsonValue& objects, const std::string& resource);
 
     int mapWidth_ = 0;
     int mapHeight_ = 0;

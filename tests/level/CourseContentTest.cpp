@@ -120,7 +120,7 @@ TEST(ContentCheck, ReportsEachFaultWithItsFile) {
         {"sections/bad_1_01.json", "height 8 is not below the floor height 7.5"},
         {"sections/bad_1_01.json", "object 0 'Tree' is not Rotator2, Rotator4 or Balka1"},
         {"sections/bad_1_01.json", "object 1 'Rotator2': Distance must be 2, 3 or 4"},
-        {"sections/bad_1_01.json", "object 2 'Balka1': properties must be an object"},
+        {"sections/bad_1_01.json", "object 2 'Balka1': Speed is 0 or missing"},
         {"sections/bad_1_01.json", "object 3 'Rotator4': Speed is 0 or missing"},
         {"sections/bad_1_01.json", "object 4 'Rotator2' at pixel (999, 10) lies outside the map"},
         {"sections/bad_1_02.json", "malformed JSON at line 3, column 17"},

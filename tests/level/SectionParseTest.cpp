@@ -142,7 +142,8 @@ TEST(SectionParse, ObjectLayerPicksTheVariantByDistance) {
         {"Rotator2", 96, 64, R"({"Distance": 5, "Speed": 1})", {}},
         {"Balka1", 96, 64, R"({"Distance": 1, "Speed": 1})", {}},
         {"Balka1", 96, 64, "", {}},
-        {"Balka1", 96, 64, R"([{"name": "Distance", "value": 3}])", {}},
+        // The editor's array form reads the same.
+        {"Balka1", 96, 64, R"([{"name": "Distance", "value": 3}])", Mover(ObjectIndex::mover_3, at, 0, 3, 0, 0)},
         {"Tree", 96, 64, R"({"Distance": 3, "Speed": 1})", {}},
     };
     kx::LogCapture quiet;
