@@ -18,6 +18,7 @@
 #include "app/cli/SimCommands.h"
 #include "app/cli/SnapshotCommand.h"
 #include "app/cli/SoundsCommand.h"
+#include "app/cli/TilesCommand.h"
 #include "app/scenes/SceneRegistry.h"
 #include "app/sim/Recorder.h"
 #include "audio/HapticFeedback.h"
@@ -62,6 +63,7 @@ constexpr const char* kUsage =
     "  section FILE --screenshot OUT.png [--scheme 0-7] [--exit] [--fronts] [--frames N]\n"
     "                                draw the section as the course places it\n"
     "  content check [--assets DIR]  check every course record and section map\n"
+    "  tiles DIR [--assets DIR]      draw the map editor's tile set into DIR (kestrix.tsj, tiles/)\n"
     "  snapshot --gun N --skin S OUT.png [--size PX]\n"
     "                                draw a gun's share snapshot (offscreen: SDL_VIDEODRIVER=offscreen)\n"
     "  sounds --export DIR           write every sound as a WAV file (also: sounds --list)\n"
@@ -188,6 +190,7 @@ int RunCommandLine(int argc, char** argv) {
     if (!args.empty() && args[0] == "prefs")
         return RunPrefsCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
     if (!args.empty() && args[0] == "snapshot") return RunSnapshotCommand(args, std::cout, std::cerr);
+    if (!args.empty() && args[0] == "tiles") return RunTilesCommand(args, std::cout, std::cerr);
     if (!args.empty() && args[0] == "ntp") return RunNtpCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
     if (!args.empty() && IsLeaderboardCommand(args[0])) return RunLeaderboardCommand(args, std::cout, std::cerr);
     for (size_t i = 0; i < args.size(); ++i) {
