@@ -16,6 +16,7 @@
 #include "level/CoursePools.h"
 #include "level/MapLayers.h"
 #include "level/MapProperties.h"
+#include "level/MapTiles.h"
 #include "level/Maps.h"
 #include "level/Rooms.h"
 #include "level/Section.h"
@@ -654,6 +655,18 @@ void CheckMapObjects(const Shape& shape, const kx::JsonValue& objects, int w, in
     }
 }
 
+// The map editor keeps a cell's code only through a tile set at first gid 1 (gid = code); a map
+// naming none opens with every code dropped and is saved all 0.
+void CheckTileSet(const Shape& shape, const kx::JsonValue& tilesets) {
+    for (std::size_t i = 0; i < tilesets.size(); ++i) {
+        if (tilesets[i]["firstgid"].IsInteger() && tilesets[i]["firstgid"].AsInt() == 1) return;
+    }
+    shape.Add(
+        "names no tile set at first gid 1, so the map editor would save every tile as 0; add \"tilesets\": "
+        "[{\"firstgid\": 1, \"source\": \"" +
+        std::string(kMapTileSet) + "\"}]");
+}
+
 // Pools: a section needing more of a kind than the pool holds always stands incomplete.
 void CheckPools(const Shape& shape, const Section& section) {
     std::map<ObjectIndex, int> count;
@@ -760,6 +773,7 @@ void ContentCheck::CheckSectionMap(const TextAsset& asset, const std::string& fi
     const kx::JsonDocument doc = kx::JsonDocument::Parse(asset.text, asset.name);
     const kx::JsonValue root = doc.root();
     CheckMapName(shape, asset.name);
+    CheckTileSet(shape, root["tilesets"]);
     const kx::JsonValue layers = root["layers"];
     const int w = section.mapWidth();
     const int h = section.mapHeight();

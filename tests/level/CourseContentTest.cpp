@@ -112,6 +112,7 @@ TEST(ContentCheck, ReportsEachFaultWithItsFile) {
         {"config/maps.json", "balk is missing"},
         {"config/maps.json", "unknown key 'coins'"},
         {"config/maps.json", "Lvls[0]: "},
+        {"sections/bad_1_01.json", "names no tile set at first gid 1, so the map editor would save every tile as 0"},
         {"sections/bad_1_01.json", "no star cell"},
         {"sections/bad_1_01.json", "tile code 8 at column 2 row 7 is ignored"},
         {"sections/bad_1_01.json", "row 2 is closed by balks"},
@@ -205,7 +206,7 @@ TEST(ContentTools, CheckExitsOneOnFaultsAndZeroOnTheShippedContent) {
     const std::string bad = (kFixtures / "course_bad").string();
     EXPECT_EQ(kestrix::RunContentCommand({"content", "check", "--assets", bad}, out, err), 1);
     EXPECT_NE(out.str().find("sections/orphan_1_03.json: no group of"), std::string::npos);
-    EXPECT_NE(out.str().find("37 faults"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("38 faults"), std::string::npos) << out.str();
 
     std::ostringstream out2, err2;
     const std::string shipped = kAssets.string();
