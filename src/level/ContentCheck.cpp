@@ -657,9 +657,17 @@ void CheckMapObjects(const Shape& shape, const kx::JsonValue& objects, int w, in
 
 // The map editor keeps a cell's code only through a tile set at first gid 1 (gid = code); a map
 // naming none opens with every code dropped and is saved all 0.
+// A set named by another path (a map saved elsewhere and copied in) opens without its pictures.
 void CheckTileSet(const Shape& shape, const kx::JsonValue& tilesets) {
     for (std::size_t i = 0; i < tilesets.size(); ++i) {
-        if (tilesets[i]["firstgid"].IsInteger() && tilesets[i]["firstgid"].AsInt() == 1) return;
+        const kx::JsonValue set = tilesets[i];
+        if (!set["firstgid"].IsInteger() || set["firstgid"].AsInt() != 1) continue;
+        const std::string_view source = set["source"].AsString();
+        if (set.Has("source") && source != kMapTileSet) {
+            shape.Add("names the tile set " + Quoted(source) + " at first gid 1; a map names " + Quoted(kMapTileSet) +
+                      " beside it, or the map editor opens it without its pictures");
+        }
+        return;
     }
     shape.Add(
         "names no tile set at first gid 1, so the map editor would save every tile as 0; add \"tilesets\": "

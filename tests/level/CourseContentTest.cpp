@@ -126,6 +126,8 @@ TEST(ContentCheck, ReportsEachFaultWithItsFile) {
         {"sections/bad_1_01.json", "object 4 'Rotator2' at pixel (999, 10) lies outside the map"},
         {"sections/bad_1_02.json", "malformed JSON at line 3, column 17"},
         {"sections/orphan_1_03.json", "no group of"},
+        {"sections/spots_1_04.json",
+         "names the tile set '../tiles/kestrix.tsj' at first gid 1; a map names 'kestrix.tsj'"},
     };
     kx::LogCapture log;
     const ContentCheck check = ContentCheck::Run(kFixtures / "course_bad");
@@ -206,7 +208,7 @@ TEST(ContentTools, CheckExitsOneOnFaultsAndZeroOnTheShippedContent) {
     const std::string bad = (kFixtures / "course_bad").string();
     EXPECT_EQ(kestrix::RunContentCommand({"content", "check", "--assets", bad}, out, err), 1);
     EXPECT_NE(out.str().find("sections/orphan_1_03.json: no group of"), std::string::npos);
-    EXPECT_NE(out.str().find("38 faults"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("39 faults"), std::string::npos) << out.str();
 
     std::ostringstream out2, err2;
     const std::string shipped = kAssets.string();
