@@ -1,17 +1,20 @@
 // The section maps as the map editor sees them: every shipped map saved by the real editor
-// parses to the same record, and the tile set the editor paints with is the one the tiles tool
-// draws from the game's own objects.
+// parses to the same record, the tile set the editor paints with is the one the tiles tool draws
+// from the game's own objects, and the project gives each object kind the fields the parse reads.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/cli/ContentCommands.h"
 #include "app/cli/TilesCommand.h"
 #include "engine/core/Engine.h"
+#include "engine/json/JsonDocument.h"
 #include "engine/render/Texture.h"
 #include "level/ContentError.h"
 #include "level/ContentFiles.h"
@@ -86,6 +89,39 @@ TEST(MapEditor, TheTilesToolDrawsTheCommittedTileSet) {
         EXPECT_TRUE(fs::exists(kSections / "tiles" / (name + ".png")));
     }
     kx::Engine::Reset();
+}
+
+TEST(MapEditor, TheProjectGivesEachKindTheFieldsTheParseReads) {
+    const fs::path assets = KESTRIX_ASSETS_DIR;
+    const kx::JsonDocument project =
+        kx::JsonDocument::Parse(ContentFiles::ReadText(assets / "kestrix.tiled-project"), "project");
+    EXPECT_EQ(project.root()["folders"][std::size_t{0}].AsString(), "sections");
+    const fs::path typesFile = assets / std::string(project.root()["objectTypesFile"].AsString());
+    const kx::JsonDocument types = kx::JsonDocument::Parse(ContentFiles::ReadText(typesFile), "object types");
+    struct Case {
+        const char* kind;
+        std::vector<std::pair<std::string, std::string>> fields;  // name, type, in the editor's (sorted) order
+    } cases[] = {
+        {"Balka1", {{"Angle", "float"}, {"Distance", "int"}, {"Sleep", "float"}, {"Speed", "float"}}},
+        {"Rotator2", {{"Distance", "int"}, {"Speed", "float"}}},
+        {"Rotator4", {{"Distance", "int"}, {"Speed", "float"}}},
+    };
+    ASSERT_EQ(types.root().size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& k = cases[i];
+        SCOPED_TRACE(k.kind);
+        const kx::JsonValue type = types.root()[i];
+        EXPECT_EQ(type["name"].AsString(), k.kind);
+        const kx::JsonValue props = type["properties"];
+        ASSERT_EQ(props.size(), k.fields.size());
+        for (std::size_t j = 0; j < k.fields.size(); ++j) {
+            EXPECT_EQ(props[j]["name"].AsString(), k.fields[j].first);
+            EXPECT_EQ(props[j]["type"].AsString(), k.fields[j].second);
+            // An unset field is not saved and reads as 0: a default of 0 means the same either way.
+            EXPECT_TRUE(props[j]["value"].IsNumber());
+            EXPECT_EQ(props[j]["value"].AsDouble(), 0.0);
+        }
+    }
 }
 
 }  // namespace
