@@ -4,6 +4,7 @@
 // with the shipped section maps. By hand:
 //   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -Isrc -I/usr/include/utf8cpp \
 //     -DGLM_FORCE_RADIANS -DGLM_ENABLE_EXPERIMENTAL fuzz/section_fuzz.cpp src/level/Section.cpp \
+//     src/level/MapProperties.cpp \
 //     src/engine/json/*.cpp src/engine/core/*.cpp src/engine/routine/*.cpp src/engine/tween/*.cpp \
 //     -o build/fuzz/section_fuzz
 #include <cstddef>
