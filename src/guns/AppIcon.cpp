@@ -44,7 +44,8 @@ std::string_view AppIcon::Look() { return GunSkins::Looks().front(); }
 
 std::vector<std::uint8_t> AppIcon::Pixels(int size) {
     const GunModel& model = Model();
-    const int pad = std::max(1, static_cast<int>(std::lround(kPad * static_cast<float>(size))));
+    // The paint's dark outline grows two pixels past the pad: at least three keeps it off the edge.
+    const int pad = std::max(3, static_cast<int>(std::lround(kPad * static_cast<float>(size))));
     const GunModels::Paint paint = GunModels::PaintFitted(model, size, size, pad);
     const auto gun = GunSkins::Icon(paint, model, *GunSkins::Texture(Look()));
     const std::span<const std::uint8_t> g = gun->texture()->pixels();
