@@ -1,9 +1,9 @@
 #include "level/ContentFiles.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <system_error>
 
+#include "engine/services/config/Paths.h"
 #include "level/ContentError.h"
 
 namespace fs = std::filesystem;
@@ -64,7 +64,4 @@ fs::path ContentFiles::MapsFile(const fs::path& assetsDir) { return assetsDir / 
 fs::path ContentFiles::SectionsDir(const fs::path& assetsDir) { return assetsDir / "sections"; }
 fs::path ContentFiles::LevelsDir(const fs::path& assetsDir) { return assetsDir / "levels"; }
 
-fs::path ContentFiles::DefaultAssetsDir() {
-    if (const char* env = std::getenv("KESTRIX_ASSETS"); env && *env) return fs::path(env);
-    return fs::path(KESTRIX_SOURCE_DIR) / "assets";
-}
+fs::path ContentFiles::DefaultAssetsDir() { return kx::Paths::assetsDir(); }

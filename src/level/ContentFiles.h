@@ -29,6 +29,6 @@ public:
     static std::filesystem::path LevelsDir(const std::filesystem::path& assetsDir);
 
     static bool IsResourceName(std::string_view name);
-    // $KESTRIX_ASSETS when set, else the assets folder of the source tree the binary was built from.
+    // Where the game reads its content when no --assets is given (kx::Paths::assetsDir).
     static std::filesystem::path DefaultAssetsDir();
 };

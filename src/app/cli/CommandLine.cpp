@@ -12,6 +12,7 @@
 
 #include "app/Startup.h"
 #include "app/cli/ContentCommands.h"
+#include "app/cli/IconCommand.h"
 #include "app/cli/LeaderboardCommand.h"
 #include "app/cli/NtpCommand.h"
 #include "app/cli/PrefsCommand.h"
@@ -66,6 +67,7 @@ constexpr const char* kUsage =
     "  tiles DIR [--assets DIR]      draw the map editor's tile set into DIR (kestrix.tsj, tiles/)\n"
     "  snapshot --gun N --skin S OUT.png [--size PX]\n"
     "                                draw a gun's share snapshot (offscreen: SDL_VIDEODRIVER=offscreen)\n"
+    "  icon DIR                      write the desktop icon (PNGs and SVG) into DIR/hicolor/\n"
     "  sounds --export DIR           write every sound as a WAV file (also: sounds --list)\n"
     "  prefs [--data-dir D] get KEY TYPE | set KEY TYPE VALUE | delete KEY | list | reset\n"
     "        | get-raw KEY | put-raw KEY TEXT | seal TEXT | open TEXT\n"
@@ -189,6 +191,7 @@ int RunCommandLine(int argc, char** argv) {
     if (!args.empty() && args[0] == "sounds") return RunSoundsCommand(argc - 1, argv + 1);
     if (!args.empty() && args[0] == "prefs")
         return RunPrefsCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
+    if (!args.empty() && args[0] == "icon") return RunIconCommand(args, std::cout, std::cerr);
     if (!args.empty() && args[0] == "snapshot") return RunSnapshotCommand(args, std::cout, std::cerr);
     if (!args.empty() && args[0] == "tiles") return RunTilesCommand(args, std::cout, std::cerr);
     if (!args.empty() && args[0] == "ntp") return RunNtpCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);

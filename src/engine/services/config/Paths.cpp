@@ -1,6 +1,7 @@
 #include "engine/services/config/Paths.h"
 
 #include <cstdlib>
+#include <system_error>
 
 namespace kx {
 namespace {
@@ -25,7 +26,23 @@ std::filesystem::path FromEnv(const char* var, const char* homeFallback) {
 std::filesystem::path Paths::assetsDir() {
     if (!O().assets.empty()) return O().assets;
     if (const char* v = std::getenv("KESTRIX_ASSETS"); v && *v) return v;
+    // Looked up once: the binary does not move while it runs.
+    static const std::filesystem::path installed = InstalledAssetsDir(ExecutablePath());
+    if (!installed.empty()) return installed;
     return std::filesystem::path(KESTRIX_SOURCE_DIR) / "assets";
+}
+
+std::filesystem::path Paths::InstalledAssetsDir(const std::filesystem::path& exe) {
+    if (exe.empty()) return {};
+    const std::filesystem::path dir = (exe.parent_path() / ".." / "share" / "kestrix").lexically_normal();
+    std::error_code ec;
+    return std::filesystem::is_directory(dir / "config", ec) ? dir : std::filesystem::path{};
+}
+
+std::filesystem::path Paths::ExecutablePath() {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path{} : exe;
 }
 
 std::filesystem::path Paths::dataDir() {

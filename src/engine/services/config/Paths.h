@@ -6,8 +6,14 @@ namespace kx {
 
 class Paths {
 public:
-    // Content shipped with the game: --assets DIR, else $KESTRIX_ASSETS, else the source tree's assets/.
+    // Content shipped with the game, the first of: --assets DIR; $KESTRIX_ASSETS; <exe>/../share/kestrix
+    // when it holds config/ (an installed game, wherever its prefix); the source tree's assets/ (a
+    // developer build, whose binary has no share/ beside it).
     static std::filesystem::path assetsDir();
+    // <dir of exe>/../share/kestrix, normalised, when it holds config/; else empty.
+    static std::filesystem::path InstalledAssetsDir(const std::filesystem::path& exe);
+    // This process's binary (/proc/self/exe); empty where that cannot be read.
+    static std::filesystem::path ExecutablePath();
     // The player's progress: --data-dir DIR, else $XDG_DATA_HOME/kestrix, else ~/.local/share/kestrix.
     // Created on first use by whoever writes there.
     static std::filesystem::path dataDir();
