@@ -83,7 +83,7 @@ const std::array<MediationDebuggerOverlay::Row, MediationDebuggerOverlay::kRows>
     if (s.sdkKeyLength > 0)
         Format(row(1), "set (%zu characters)", s.sdkKeyLength);
     else
-        Format(row(1), "not set");
+        Format(row(1), "%s", "not set");
     Format(row(2), "%s", YesNo(s.initialized));
     Format(row(3), "%s", s.hasUserConsent ? "given" : "not given");
     Format(row(4), "%s", s.verboseLogging ? "on" : "off");
@@ -101,12 +101,12 @@ const std::array<MediationDebuggerOverlay::Row, MediationDebuggerOverlay::kRows>
     Format(row(8), "%d failed, %d in a row%s", s.loadsFailed, s.failuresInARow,
            settings.failLoads ? " (failLoads on)" : "");
     if (s.lastError.code == 0)
-        Format(row(9), "none");
+        Format(row(9), "%s", "none");
     else
         Format(row(9), "%d: %.80s", s.lastError.code, s.lastError.message.c_str());
     Format(row(10), "%d shown, %d rewarded, %d clicked, %d failed", s.shows, s.rewards, s.clicks, s.failedDisplays);
     if (s.eventsTracked == 0)
-        Format(row(11), "none tracked");
+        Format(row(11), "%s", "none tracked");
     else
         Format(row(11), "%d tracked, last \"%.60s\"", s.eventsTracked, s.lastEvent.c_str());
     return rows_;
