@@ -9,6 +9,7 @@
 #include "audio/synth/Themes.h"
 #include "audio/synth/UiCues.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/audio/synth/DenormalGuard.h"
 #include "engine/core/Logger.h"
 
@@ -108,8 +109,9 @@ std::shared_ptr<kx::AudioClip> SoundBank::Make(std::string_view name) {
 
 SoundBank::~SoundBank() { WaitForThemes(); }
 
-void SoundBank::Build(bool themesInBackground) {
+void SoundBank::Build(ThemeWork themeWork) {
     if (built()) return;
+    const bool themesInBackground = themeWork != ThemeWork::Now;
     clips_.resize(kNames.size());
     // The themes' clips exist at once (deferred); their synthesis starts after the cues, so the
     // cues the game waits for have the cores to themselves.
@@ -137,7 +139,7 @@ void SoundBank::Build(bool themesInBackground) {
     for (std::thread& t : pool) t.join();
     // One worker makes the themes one after the other: each needs tens of megabytes of scratch,
     // and two at once would double the game's peak memory for a few hundred milliseconds saved.
-    if (themes.empty()) return;
+    if (themes.empty() || themeWork == ThemeWork::Never) return;
     std::vector<std::pair<std::shared_ptr<kx::AudioClip>, Themes::Kind>> jobs;
     for (const auto& [index, kind] : themes) jobs.emplace_back(clips_[index], kind);
     workers_.emplace_back([jobs = std::move(jobs)] {
@@ -172,6 +174,6 @@ void SoundBank::WaitForThemes() {
 
 SoundBank& SoundBank::Shared() {
     static SoundBank bank;
-    bank.Build();
+    bank.Build(kx::AudioSystem::usingDevice() ? ThemeWork::Background : ThemeWork::Never);
     return bank;
 }
