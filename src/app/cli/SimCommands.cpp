@@ -18,6 +18,7 @@
 #include "app/sim/PlayReport.h"
 #include "app/sim/Replay.h"
 #include "app/sim/RunSim.h"
+#include "audio/synth/SoundBank.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Logger.h"
 #include "engine/services/config/Paths.h"
@@ -67,7 +68,8 @@ class ToolWorld {
 public:
     explicit ToolWorld(const std::string& dataDir)
         : dataDir_(kx::Paths::dataDir()), configDir_(kx::Paths::configDir()) {
-        SPrefs::Close();  // a store opened before opens again in the folder chosen here
+        SPrefs::Close();             // a store opened before opens again in the folder chosen here
+        SoundBank::SilenceShared();  // nobody listens to a tool's runs: no sound is synthesised
         DataManager::SetServices({});
         temp_ = std::filesystem::temp_directory_path() / ("kestrix-sim-" + std::to_string(::getpid()));
         std::filesystem::remove_all(temp_);

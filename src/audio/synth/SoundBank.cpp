@@ -124,6 +124,20 @@ void SoundBank::Build(ThemeWork themeWork) {
         clips_[i] = kx::AudioClip::CreateDeferred(std::string(name), 2, Themes::kRate, Themes::Frames(kind), error);
         themes.emplace_back(i, kind);
     }
+    if (themeWork == ThemeWork::Silent) {
+        for (std::size_t i = 0; i < kNames.size(); ++i) {
+            std::string error;
+            clips_[i] = kx::AudioClip::CreateDeferred(std::string(kNames[i]), 1, SynthKit::kRate, 1, error);
+        }
+        return;
+    }
+    if (themeWork == ThemeWork::Unheard) {
+        for (std::size_t i = 0; i < kNames.size(); ++i)
+            if (!clips_[i])
+                clips_[i] =
+                    kx::AudioClip::CreateOnDemand(std::string(kNames[i]), [name = kNames[i]] { return Make(name); });
+        return;
+    }
     // The cues (and the themes when not in the background) on a few threads; each recipe is
     // independent and writes only its own slot.
     std::atomic<std::size_t> next{0};
@@ -139,7 +153,7 @@ void SoundBank::Build(ThemeWork themeWork) {
     for (std::thread& t : pool) t.join();
     // One worker makes the themes one after the other: each needs tens of megabytes of scratch,
     // and two at once would double the game's peak memory for a few hundred milliseconds saved.
-    if (themes.empty() || themeWork == ThemeWork::Never) return;
+    if (themes.empty() || themeWork == ThemeWork::Unheard) return;
     std::vector<std::pair<std::shared_ptr<kx::AudioClip>, Themes::Kind>> jobs;
     for (const auto& [index, kind] : themes) jobs.emplace_back(clips_[index], kind);
     workers_.emplace_back([jobs = std::move(jobs)] {
@@ -172,8 +186,16 @@ void SoundBank::WaitForThemes() {
     workers_.clear();
 }
 
+namespace {
+bool silenced = false;
+}  // namespace
+
+void SoundBank::SilenceShared() { silenced = true; }
+
 SoundBank& SoundBank::Shared() {
     static SoundBank bank;
-    bank.Build(kx::AudioSystem::usingDevice() ? ThemeWork::Background : ThemeWork::Never);
+    bank.Build(silenced                         ? ThemeWork::Silent
+               : kx::AudioSystem::usingDevice() ? ThemeWork::Background
+                                                : ThemeWork::Unheard);
     return bank;
 }

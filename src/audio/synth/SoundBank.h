@@ -9,10 +9,10 @@
 // Cues are mono. Build() makes the cues at once (some 25 ms, on a few threads) and the themes on worker
 // threads: their clips exist at once as deferred clips, which sources start playing when the
 // samples arrive. Peaks stay below -1 dBFS.
-// The game's bank (Shared) makes the themes only when a sound device is open: without one (the
-// headless tools, tests) nobody hears them, and they cost most of a tool's start-up. Their clips are
-// then deferred clips that never fill, so music sources wait silently. Trap: a device opened after
-// the bank was built gets no themes.
+// The game's bank (Shared) makes its sounds up front only when a sound device is open: without one
+// (the headless tools, tests) nobody hears them, and they cost most of a tool's start-up. Then each
+// cue is made when first played (or asked about), and the themes never: their deferred clips never
+// fill, so music sources wait silently. Trap: a device opened after the bank was built gets no themes.
 #include <atomic>
 #include <memory>
 #include <span>
@@ -43,8 +43,11 @@ public:
     SoundBank(const SoundBank&) = delete;
     SoundBank& operator=(const SoundBank&) = delete;
 
-    enum class ThemeWork { Now, Background, Never };
-    // Makes every cue now, and the themes as `themes` says. Calling it again does nothing.
+    // Now: every clip at once. Background: the cues now, the themes on a worker. Unheard: the
+    // cues on first use, the themes never. Silent: no clip is ever made; each is a deferred clip
+    // that never fills, so sources drop its one-shots and wait on it without a sound.
+    enum class ThemeWork { Now, Background, Unheard, Silent };
+    // Calling it again does nothing.
     void Build(ThemeWork themes);
     // The themes on worker threads when `themesInBackground`, else now.
     void Build(bool themesInBackground = true) { Build(themesInBackground ? ThemeWork::Background : ThemeWork::Now); }
@@ -60,6 +63,9 @@ public:
 
     // The bank of the running game, built on first use (themes only with a sound device open).
     static SoundBank& Shared();
+    // Makes Shared() silent, for tools that run the game where nobody listens. Call it before the
+    // first Shared(); later it changes nothing.
+    static void SilenceShared();
 
 private:
     std::vector<std::shared_ptr<kx::AudioClip>> clips_;
