@@ -151,10 +151,11 @@ void GameController::NextLvl() {
     mGun->FlyAway();
     if (proj) proj->gameObject().SetActive(false);
     if (dm) {
-        dm->SetLevelCoins(coins);
-        dm->SetCurLevel(dm->curLevel() + 1);
+        // The level and what it earned in one write: a kill never moves on without the coins.
+        dm->SetInts({{DataManager::kLevelCoins, coins},
+                     {DataManager::kCurLevel, dm->curLevel() + 1},
+                     {DataManager::kLevelStars, stars}});
         dm->gameWin = true;
-        dm->SetLevelStars(stars);
     }
     if (gUI) gUI->CloserAppear(kFinishDarkenDelay);
     if (ac) ac->PlayLvlWin();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "engine/core/Logger.h"
@@ -16,18 +17,29 @@
 
 namespace {
 
+// The pictures are painted when first drawn or read: a headless run draws none of them.
 std::shared_ptr<kx::Texture> Shadow(const GunModel& model) {
     const int n = GunArt::kShadowSize;
-    const float e = GunArt::kShadowHalfExtent;
-    const GunModels::Paint paint = GunModels::PaintSide(model, n, n, {-e, -e}, 2 * e / static_cast<float>(n));
-    auto tex = std::make_shared<kx::Texture>(n, n);
-    std::span<std::uint8_t> px = tex->pixels();
-    for (std::size_t i = 0; i < paint.coverage.size(); ++i) {
-        px[i * 4 + 0] = px[i * 4 + 1] = px[i * 4 + 2] = 255;
-        px[i * 4 + 3] = static_cast<std::uint8_t>(paint.coverage[i] * 255.0f + 0.5f);
-    }
-    tex->Apply();
-    return tex;
+    return kx::Texture::Painted(n, n, [&model, n](kx::Texture& tex) {
+        const float e = GunArt::kShadowHalfExtent;
+        const GunModels::Paint paint = GunModels::PaintSide(model, n, n, {-e, -e}, 2 * e / static_cast<float>(n));
+        std::span<std::uint8_t> px = tex.pixels();
+        for (std::size_t i = 0; i < paint.coverage.size(); ++i) {
+            px[i * 4 + 0] = px[i * 4 + 1] = px[i * 4 + 2] = 255;
+            px[i * 4 + 3] = static_cast<std::uint8_t>(paint.coverage[i] * 255.0f + 0.5f);
+        }
+    });
+}
+
+// A skin's icon; the gun's side view is worked out once, for the first of its icons painted.
+std::shared_ptr<kx::Sprite> Icon(const std::shared_ptr<std::optional<GunModels::Paint>>& side, const GunModel& model,
+                                 std::shared_ptr<kx::Texture> skin) {
+    constexpr int n = GunSkins::kIconSize;
+    auto tex = kx::Texture::Painted(n, n, [side, &model, skin = std::move(skin)](kx::Texture& t) {
+        if (!*side) *side = GunModels::PaintFitted(model, n, n, n / 16);
+        GunSkins::PaintIcon(**side, model, *skin, t);
+    });
+    return kx::Sprite::Create(tex, 100);
 }
 
 std::shared_ptr<kx::Material> Toon(const std::string& name, std::shared_ptr<kx::Texture> skin) {
@@ -79,11 +91,10 @@ void GunArt::Make(Guns& guns) {
         gun.mesh = mesh;
         gun.shadow = shadow;
         gun.materialMask = Mask();
-        const GunModels::Paint paint =
-            GunModels::PaintFitted(model, GunSkins::kIconSize, GunSkins::kIconSize, GunSkins::kIconSize / 16);
+        auto side = std::make_shared<std::optional<GunModels::Paint>>();
         for (SkinSettings& s : gun.skins) {
             s.skin = GunSkins::Texture(s.look);
-            s.icon = GunSkins::Icon(paint, model, *s.skin);
+            s.icon = Icon(side, model, s.skin);
         }
         auto first = gun.skins.empty() ? GunSkins::Texture(GunSkins::Looks().front()) : gun.skins.front().skin;
         gun.gunMat = Toon(gun.name, first);

@@ -154,30 +154,39 @@ std::shared_ptr<kx::Texture> GunSkins::Texture(std::string_view look) {
     static std::map<std::string, std::shared_ptr<kx::Texture>, std::less<>> cache;
     if (!Known(look)) look = kLooks.front();
     if (const auto it = cache.find(look); it != cache.end()) return it->second;
-    auto tex = std::make_shared<kx::Texture>(kWidth, kHeight);
-    const auto byte = [](float c) { return static_cast<std::uint8_t>(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f); };
-    std::span<std::uint8_t> px = tex->pixels();
-    const Color trim = TrimTint(look);
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            const Color c = x < kBodyColumns ? Pattern(look, (static_cast<float>(x) + 0.5f) / kBodyColumns,
-                                                       (static_cast<float>(y) + 0.5f) / kHeight)
-                                             : trim;
-            std::uint8_t* p = &px[(static_cast<std::size_t>(y) * kWidth + x) * 4];
-            p[0] = byte(c.r), p[1] = byte(c.g), p[2] = byte(c.b), p[3] = 255;
+    // Painted when first drawn or read: a headless run draws one skin at most, and none of it.
+    auto tex = kx::Texture::Painted(kWidth, kHeight, [look = std::string(look)](kx::Texture& t) {
+        const auto byte = [](float c) { return static_cast<std::uint8_t>(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f); };
+        std::span<std::uint8_t> px = t.pixels();
+        const Color trim = TrimTint(look);
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const Color c = x < kBodyColumns ? Pattern(look, (static_cast<float>(x) + 0.5f) / kBodyColumns,
+                                                           (static_cast<float>(y) + 0.5f) / kHeight)
+                                                 : trim;
+                std::uint8_t* p = &px[(static_cast<std::size_t>(y) * kWidth + x) * 4];
+                p[0] = byte(c.r), p[1] = byte(c.g), p[2] = byte(c.b), p[3] = 255;
+            }
         }
-    }
+    });
     tex->SetWrapMode(kx::WrapMode::Clamp);
-    tex->Apply();
     cache.emplace(std::string(look), tex);
     return tex;
 }
 
 std::shared_ptr<kx::Sprite> GunSkins::Icon(const GunModels::Paint& paint, const GunModel& model,
                                            const kx::Texture& skin) {
+    auto tex = std::make_shared<kx::Texture>(paint.width, paint.height);
+    PaintIcon(paint, model, skin, *tex);
+    tex->Apply();
+    return kx::Sprite::Create(tex, 100);
+}
+
+void GunSkins::PaintIcon(const GunModels::Paint& paint, const GunModel& model, const kx::Texture& skin,
+                         kx::Texture& tex) {
     const int w = paint.width, h = paint.height;
-    auto tex = std::make_shared<kx::Texture>(w, h);
-    std::span<std::uint8_t> out = tex->pixels();
+    if (tex.width() != w || tex.height() != h || tex.format() != kx::TextureFormat::RGBA32) return;
+    std::span<std::uint8_t> out = tex.pixels();
     std::span<const std::uint8_t> src = skin.pixels();
     const auto texel = [&](int x, int y) {
         x = std::clamp(x, 0, skin.width() - 1), y = std::clamp(y, 0, skin.height() - 1);
@@ -212,6 +221,4 @@ std::shared_ptr<kx::Sprite> GunSkins::Icon(const GunModels::Paint& paint, const 
             p[0] = byte(col.r), p[1] = byte(col.g), p[2] = byte(col.b), p[3] = byte(alpha);
         }
     }
-    tex->Apply();
-    return kx::Sprite::Create(tex, 100);
 }

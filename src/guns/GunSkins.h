@@ -40,4 +40,8 @@ public:
     // The skin button icon: the side view painted with the look, with a dark outline.
     static std::shared_ptr<kx::Sprite> Icon(const GunModels::Paint& paint, const GunModel& model,
                                             const kx::Texture& skin);
+    // Icon's picture into `out`, an RGBA32 texture as large as the paint that starts transparent
+    // (any other is left alone).
+    static void PaintIcon(const GunModels::Paint& paint, const GunModel& model, const kx::Texture& skin,
+                          kx::Texture& out);
 };

@@ -137,6 +137,11 @@ void DataManager::SetCurCoins(int value) {
     SPrefs::SetInt(kCurCoins, value);
     OnCoinsChanged.Raise();
 }
+void DataManager::SetInts(std::initializer_list<std::pair<std::string_view, int>> values) {
+    SPrefs::SetInts(values);
+    for (const auto& [key, value] : values)
+        if (key == kCurCoins) OnCoinsChanged.Raise();
+}
 int DataManager::curLevel() const { return SPrefs::GetInt(kCurLevel, 0); }
 void DataManager::SetCurLevel(int value) { SPrefs::SetInt(kCurLevel, value); }
 int DataManager::curGun() const { return SPrefs::GetInt(kCurGun, 0); }

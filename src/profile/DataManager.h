@@ -10,6 +10,7 @@
 //
 // Timers (free box, daily bonus, reminders) run on CV::TimeManager's trusted clock; they do
 // nothing useful before it is ready.
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -86,7 +87,10 @@ public:
     // --- Stored values (see the keys above; defaults in the comments).
     int curCoins() const;         // 0
     void SetCurCoins(int value);  // raises OnCoinsChanged
-    int curLevel() const;         // 0: index of the level to play next; the player sees curLevel + 1
+    // Stored ints in one write: after a kill all of them hold or none does (a balance and the
+    // pending amount it was credited from). Raises OnCoinsChanged when the balance is among them.
+    void SetInts(std::initializer_list<std::pair<std::string_view, int>> values);
+    int curLevel() const;  // 0: index of the level to play next; the player sees curLevel + 1
     void SetCurLevel(int value);
     int curGun() const;
     void SetCurGun(int value);

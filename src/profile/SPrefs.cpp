@@ -124,6 +124,23 @@ std::string SPrefs::GetString(std::string_view key, std::string_view defaultValu
 
 bool SPrefs::SetInt(std::string_view key, int value) { return SetString(key, ValueText::FromInt(value)); }
 
+bool SPrefs::SetInts(std::initializer_list<std::pair<std::string_view, int>> values) {
+    const kx::DesCipher* c = Cipher();
+    kx::KeyValueStore* store = Store();
+    if (!c || !store) {
+        kx::Logger::Error("Preference store or cipher unavailable: a joint write was not saved");
+        return false;
+    }
+    std::vector<std::string> sealed;
+    sealed.reserve(values.size());
+    std::vector<std::pair<std::string_view, std::string_view>> entries;
+    entries.reserve(values.size());
+    for (const auto& [key, value] : values) sealed.push_back(c->Encrypt(ValueText::FromInt(value)));
+    std::size_t i = 0;
+    for (const auto& [key, value] : values) entries.emplace_back(key, sealed[i++]);
+    return store->SetAll(entries);
+}
+
 int SPrefs::GetInt(std::string_view key, int defaultValue) {
     const auto text = Opened(key);
     const auto v = text ? ValueText::ToInt(*text) : std::nullopt;

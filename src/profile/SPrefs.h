@@ -4,9 +4,11 @@
 // Every setter commits at once: once it returns, the value survives a crash or a kill.
 // Main thread only.
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kx {
@@ -30,6 +32,9 @@ public:
     static std::string GetString(std::string_view key, std::string_view defaultValue = "");
     static bool SetInt(std::string_view key, int value);
     static int GetInt(std::string_view key, int defaultValue = 0);
+    // The ints in one committed write: a kill leaves all of them or none (a balance and the
+    // amount it was credited from).
+    static bool SetInts(std::initializer_list<std::pair<std::string_view, int>> values);
     static bool SetFloat(std::string_view key, float value);
     static float GetFloat(std::string_view key, float defaultValue = 0.0f);
     static bool SetBool(std::string_view key, bool value);

@@ -130,8 +130,7 @@ void StartCanvasController::GetCoinsFromGame() {
     const int add = _dm->levelCoins();
     const int before = _dm->curCoins();
     // Balance and the level's coins are stored together before anything moves.
-    _dm->SetCurCoins(before + add);
-    _dm->SetLevelCoins(0);
+    _dm->SetInts({{DataManager::kCurCoins, before + add}, {DataManager::kLevelCoins, 0}});
     kx::Component::StartRoutine(TextLabelUpdate(coinsAddText, before, before + add, 1.0f));
     MakeCoins(playPos, std::min(add, kMaxFlyingCoins));
 }
@@ -332,14 +331,10 @@ void StartCanvasController::CreditLevelNow() {
     // A run started from the panel skips the flights, so the level's rewards land here, once.
     if (_dm == nullptr) return;
     const int coins = _dm->levelCoins(), stars = _dm->levelStars();
-    if (coins > 0) {
-        _dm->SetCurCoins(_dm->curCoins() + coins);
-        _dm->SetLevelCoins(0);
-    }
-    if (stars > 0) {
-        _dm->SetCurChestStars(_dm->curChestStars() + stars);
-        _dm->SetLevelStars(0);
-    }
+    // Each balance is stored with the pending amount it takes, so a kill can neither drop nor repeat it.
+    if (coins > 0) _dm->SetInts({{DataManager::kCurCoins, _dm->curCoins() + coins}, {DataManager::kLevelCoins, 0}});
+    if (stars > 0)
+        _dm->SetInts({{DataManager::kCurChestStars, _dm->curChestStars() + stars}, {DataManager::kLevelStars, 0}});
     if (coinsAddText != nullptr) coinsAddText->SetText(std::to_string(_dm->curCoins()));
     UpdateChestStars();
 }

@@ -179,6 +179,35 @@ TEST_F(AudioTest, ADeferredClipStartsWhenItsSamplesArrive) {
     EXPECT_NEAR(backend->Starts()[0].offset, 0.5, 1e-9);
 }
 
+TEST_F(AudioTest, AnOnDemandClipIsMadeOnceWhenFirstPlayedOrAskedAbout) {
+    int made = 0;
+    auto make = [&made] {
+        ++made;
+        std::string error;
+        return kx::AudioClip::Create("made", 2, 1000, std::vector<float>(600, 0.2f), error);
+    };
+    auto cue = kx::AudioClip::CreateOnDemand("cue", make);
+    auto* s = NewSource();
+    EXPECT_EQ(made, 0) << "nothing is made before anyone asks";
+    s->PlayOneShot(cue);
+    EXPECT_EQ(made, 1);
+    Frames(1);
+    ASSERT_EQ(backend->Starts().size(), 1u) << "the first play sounds";
+    EXPECT_EQ(backend->Starts()[0].clip, "cue");
+    EXPECT_EQ(cue->channels(), 2);
+    EXPECT_EQ(cue->samples(), 300);
+    EXPECT_FLOAT_EQ(cue->length(), 0.3f);
+    EXPECT_FLOAT_EQ(cue->Sample(299, 1), 0.2f);
+    EXPECT_EQ(made, 1) << "made once";
+
+    auto failed = kx::AudioClip::CreateOnDemand("failed", [] { return std::shared_ptr<kx::AudioClip>(); });
+    failed->WaitUntilReady();  // returns: nothing more will arrive
+    EXPECT_FALSE(failed->isReady());
+    s->PlayOneShot(failed);
+    Frames(1);
+    EXPECT_EQ(backend->Starts().size(), 1u) << "a clip that could not be made stays silent";
+}
+
 TEST_F(AudioTest, AOneShotKeepsItsClipAliveUntilItEnds) {
     auto* s = NewSource();
     {

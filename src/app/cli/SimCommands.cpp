@@ -18,6 +18,7 @@
 #include "app/sim/PlayReport.h"
 #include "app/sim/Replay.h"
 #include "app/sim/RunSim.h"
+#include "audio/synth/SoundBank.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Logger.h"
 #include "engine/services/config/Paths.h"
@@ -62,14 +63,24 @@ bool Number(std::string_view text, long& out, long min) {
     return true;
 }
 
+// Memory where the system has it: every profile write is flushed to disk, and a throw-away
+// profile on a disk made a replay wait on some sixty flushes, longer than it took to play.
+std::filesystem::path ThrowAwayRoot() {
+    std::error_code ec;
+    const std::filesystem::path shm = "/dev/shm";
+    if (std::filesystem::is_directory(shm, ec) && ::access(shm.c_str(), W_OK) == 0) return shm;
+    return std::filesystem::temp_directory_path();
+}
+
 // A throw-away profile and config folder for the tools; the player's own data dir only on request.
 class ToolWorld {
 public:
     explicit ToolWorld(const std::string& dataDir)
         : dataDir_(kx::Paths::dataDir()), configDir_(kx::Paths::configDir()) {
-        SPrefs::Close();  // a store opened before opens again in the folder chosen here
+        SPrefs::Close();             // a store opened before opens again in the folder chosen here
+        SoundBank::SilenceShared();  // nobody listens to a tool's runs: no sound is synthesised
         DataManager::SetServices({});
-        temp_ = std::filesystem::temp_directory_path() / ("kestrix-sim-" + std::to_string(::getpid()));
+        temp_ = ThrowAwayRoot() / ("kestrix-sim-" + std::to_string(::getpid()));
         std::filesystem::remove_all(temp_);
         std::filesystem::create_directories(temp_ / "config");
         // The built-in tuning, and no time server asked: a run must not wait on the network.

@@ -29,12 +29,13 @@ float RoundedDistance(float px, float py, float w, float h, float r) {
 }
 
 // Pixel (x, y) centres, y up; `paint` returns the colour with its coverage in alpha.
-std::shared_ptr<kx::Sprite> Paint(int w, int h, const std::function<Color(float, float)>& paint) {
-    auto tex = std::make_shared<kx::Texture>(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            tex->SetPixel(x, y, paint(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
-    tex->Apply();
+// Painted when first drawn or read: a headless run never paints the screens it builds.
+std::shared_ptr<kx::Sprite> Paint(int w, int h, std::function<Color(float, float)> paint) {
+    auto tex = kx::Texture::Painted(w, h, [w, h, paint = std::move(paint)](kx::Texture& t) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                t.SetPixel(x, y, paint(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
+    });
     return kx::Sprite::Create(tex);
 }
 
@@ -71,7 +72,7 @@ std::shared_ptr<kx::Sprite> Shapes::Rounded(int w, int h, float radius) {
     const float r = std::min(radius, 0.5f * static_cast<float>(std::min(w, h)));
     const float fw = static_cast<float>(w), fh = static_cast<float>(h);
     return slot = Paint(w, h,
-                        [&](float x, float y) { return Color(1, 1, 1, Coverage(RoundedDistance(x, y, fw, fh, r))); });
+                        [=](float x, float y) { return Color(1, 1, 1, Coverage(RoundedDistance(x, y, fw, fh, r))); });
 }
 
 std::shared_ptr<kx::Sprite> Shapes::Gloss(int w, int h, float radius) {
@@ -79,7 +80,7 @@ std::shared_ptr<kx::Sprite> Shapes::Gloss(int w, int h, float radius) {
     if (slot) return slot;
     const float r = std::min(radius, 0.5f * static_cast<float>(std::min(w, h)));
     const float fw = static_cast<float>(w), fh = static_cast<float>(h);
-    return slot = Paint(w, h, [&](float x, float y) {
+    return slot = Paint(w, h, [=](float x, float y) {
                const float fade = std::clamp((y / fh - 0.45f) / 0.4f, 0.0f, 1.0f);
                return Color(1, 1, 1, Coverage(RoundedDistance(x, y, fw, fh, r)) * fade);
            });
@@ -90,14 +91,14 @@ std::shared_ptr<kx::Sprite> Shapes::Disc(int size) {
     if (slot) return slot;
     const float c = 0.5f * static_cast<float>(size);
     return slot = Paint(size, size,
-                        [&](float x, float y) { return Color(1, 1, 1, Coverage(std::hypot(x - c, y - c) - c + 1)); });
+                        [=](float x, float y) { return Color(1, 1, 1, Coverage(std::hypot(x - c, y - c) - c + 1)); });
 }
 
 std::shared_ptr<kx::Sprite> Shapes::Ring(int size, float thickness) {
     auto& slot = cache_[{3, size, size, static_cast<int>(thickness)}];
     if (slot) return slot;
     const float c = 0.5f * static_cast<float>(size);
-    return slot = Paint(size, size, [&](float x, float y) {
+    return slot = Paint(size, size, [=](float x, float y) {
                const float d = std::hypot(x - c, y - c);
                return Color(1, 1, 1, Coverage(std::abs(d - (c - 1 - thickness * 0.5f)) - thickness * 0.5f));
            });
@@ -113,7 +114,7 @@ std::shared_ptr<kx::Sprite> Shapes::Star(int size) {
         const float r = (i % 2 == 0 ? 0.98f : 0.45f) * (c - 2);
         v[i] = {c + r * std::cos(a), c * 0.94f + r * std::sin(a)};
     }
-    return slot = Paint(size, size, [&](float x, float y) {
+    return slot = Paint(size, size, [=](float x, float y) {
                // Slightly rounded tips: shrink the distance field by 1.5 pixels.
                return Color(1, 1, 1, Coverage(PolygonDistance({x, y}, v, 10) + 1.5f - 1.5f));
            });
@@ -124,7 +125,7 @@ std::shared_ptr<kx::Sprite> Shapes::Coin(int size) {
     if (slot) return slot;
     const float c = 0.5f * static_cast<float>(size);
     const Color rim = Hex(0xE89A12), face = Hex(0xFFD447), shine = Hex(0xFFF3B0), mark = Hex(0xF0AE1E);
-    return slot = Paint(size, size, [&](float x, float y) {
+    return slot = Paint(size, size, [=](float x, float y) {
                const float d = std::hypot(x - c, y - c);
                Color col = d < c * 0.74f ? face : rim;
                if (d < c * 0.74f && std::abs(x - c) < c * 0.14f && std::abs(y - c) < c * 0.4f) col = mark;
@@ -139,7 +140,7 @@ std::shared_ptr<kx::Sprite> Shapes::Bullet(int w, int h) {
     if (slot) return slot;
     const float fw = static_cast<float>(w), fh = static_cast<float>(h);
     const Color brass = Hex(0xF2B33D), tip = Hex(0xC9743A), band = Hex(0xB9852A);
-    return slot = Paint(w, h, [&](float x, float y) {
+    return slot = Paint(w, h, [=](float x, float y) {
                const float caseTop = fh * 0.55f;
                // Case: a rounded rectangle to caseTop; head: a half ellipse above it.
                const float dCase = RoundedDistance(x, y, fw, caseTop * 2, fw * 0.18f);

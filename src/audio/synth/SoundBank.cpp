@@ -9,6 +9,7 @@
 #include "audio/synth/Themes.h"
 #include "audio/synth/UiCues.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/audio/synth/DenormalGuard.h"
 #include "engine/core/Logger.h"
 
@@ -108,8 +109,9 @@ std::shared_ptr<kx::AudioClip> SoundBank::Make(std::string_view name) {
 
 SoundBank::~SoundBank() { WaitForThemes(); }
 
-void SoundBank::Build(bool themesInBackground) {
+void SoundBank::Build(ThemeWork themeWork) {
     if (built()) return;
+    const bool themesInBackground = themeWork != ThemeWork::Now;
     clips_.resize(kNames.size());
     // The themes' clips exist at once (deferred); their synthesis starts after the cues, so the
     // cues the game waits for have the cores to themselves.
@@ -121,6 +123,20 @@ void SoundBank::Build(bool themesInBackground) {
         std::string error;
         clips_[i] = kx::AudioClip::CreateDeferred(std::string(name), 2, Themes::kRate, Themes::Frames(kind), error);
         themes.emplace_back(i, kind);
+    }
+    if (themeWork == ThemeWork::Silent) {
+        for (std::size_t i = 0; i < kNames.size(); ++i) {
+            std::string error;
+            clips_[i] = kx::AudioClip::CreateDeferred(std::string(kNames[i]), 1, SynthKit::kRate, 1, error);
+        }
+        return;
+    }
+    if (themeWork == ThemeWork::Unheard) {
+        for (std::size_t i = 0; i < kNames.size(); ++i)
+            if (!clips_[i])
+                clips_[i] =
+                    kx::AudioClip::CreateOnDemand(std::string(kNames[i]), [name = kNames[i]] { return Make(name); });
+        return;
     }
     // The cues (and the themes when not in the background) on a few threads; each recipe is
     // independent and writes only its own slot.
@@ -137,7 +153,7 @@ void SoundBank::Build(bool themesInBackground) {
     for (std::thread& t : pool) t.join();
     // One worker makes the themes one after the other: each needs tens of megabytes of scratch,
     // and two at once would double the game's peak memory for a few hundred milliseconds saved.
-    if (themes.empty()) return;
+    if (themes.empty() || themeWork == ThemeWork::Unheard) return;
     std::vector<std::pair<std::shared_ptr<kx::AudioClip>, Themes::Kind>> jobs;
     for (const auto& [index, kind] : themes) jobs.emplace_back(clips_[index], kind);
     workers_.emplace_back([jobs = std::move(jobs)] {
@@ -170,8 +186,16 @@ void SoundBank::WaitForThemes() {
     workers_.clear();
 }
 
+namespace {
+bool silenced = false;
+}  // namespace
+
+void SoundBank::SilenceShared() { silenced = true; }
+
 SoundBank& SoundBank::Shared() {
     static SoundBank bank;
-    bank.Build();
+    bank.Build(silenced                         ? ThemeWork::Silent
+               : kx::AudioSystem::usingDevice() ? ThemeWork::Background
+                                                : ThemeWork::Unheard);
     return bank;
 }

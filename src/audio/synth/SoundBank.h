@@ -9,6 +9,10 @@
 // Cues are mono. Build() makes the cues at once (some 25 ms, on a few threads) and the themes on worker
 // threads: their clips exist at once as deferred clips, which sources start playing when the
 // samples arrive. Peaks stay below -1 dBFS.
+// The game's bank (Shared) makes its sounds up front only when a sound device is open: without one
+// (the headless tools, tests) nobody hears them, and they cost most of a tool's start-up. Then each
+// cue is made when first played (or asked about), and the themes never: their deferred clips never
+// fill, so music sources wait silently. Trap: a device opened after the bank was built gets no themes.
 #include <atomic>
 #include <memory>
 #include <span>
@@ -39,9 +43,14 @@ public:
     SoundBank(const SoundBank&) = delete;
     SoundBank& operator=(const SoundBank&) = delete;
 
-    // Makes every cue now; the themes on worker threads when `themesInBackground`, else now.
+    // Now: every clip at once. Background: the cues now, the themes on a worker. Unheard: the
+    // cues on first use, the themes never. Silent: no clip is ever made; each is a deferred clip
+    // that never fills, so sources drop its one-shots and wait on it without a sound.
+    enum class ThemeWork { Now, Background, Unheard, Silent };
     // Calling it again does nothing.
-    void Build(bool themesInBackground = true);
+    void Build(ThemeWork themes);
+    // The themes on worker threads when `themesInBackground`, else now.
+    void Build(bool themesInBackground = true) { Build(themesInBackground ? ThemeWork::Background : ThemeWork::Now); }
     bool built() const { return !clips_.empty(); }
     // Null for an unknown name or before Build.
     std::shared_ptr<kx::AudioClip> Get(std::string_view name) const;
@@ -52,8 +61,11 @@ public:
     // In the order of Names().
     const std::vector<std::shared_ptr<kx::AudioClip>>& clips() const { return clips_; }
 
-    // The bank of the running game, built on first use.
+    // The bank of the running game, built on first use (themes only with a sound device open).
     static SoundBank& Shared();
+    // Makes Shared() silent, for tools that run the game where nobody listens. Call it before the
+    // first Shared(); later it changes nothing.
+    static void SilenceShared();
 
 private:
     std::vector<std::shared_ptr<kx::AudioClip>> clips_;

@@ -72,6 +72,31 @@ std::shared_ptr<AudioClip> AudioClip::CreateDeferred(std::string name, int chann
     return clip;
 }
 
+std::shared_ptr<AudioClip> AudioClip::CreateOnDemand(std::string name,
+                                                     std::function<std::shared_ptr<AudioClip>()> make) {
+    // A one-frame mono shape until made; every reader makes it first.
+    std::shared_ptr<AudioClip> clip(new AudioClip(std::move(name), 1, 44100, 0, Format::Float32));
+    clip->made_ = std::make_unique<std::once_flag>();
+    clip->maker_ = std::move(make);
+    return clip;
+}
+
+void AudioClip::MakeNow() const {
+    auto* self = const_cast<AudioClip*>(this);  // readers see the clip as if it had been made at once
+    const std::shared_ptr<AudioClip> made = maker_();
+    if (made && made->isReady()) {
+        self->channels_ = made->channels_;
+        self->sampleRate_ = made->sampleRate_;
+        self->frames_ = made->frames_;
+        self->format_ = made->format_;
+        self->float_ = std::move(made->float_);
+        self->int16_ = std::move(made->int16_);
+        self->ready_.store(true, std::memory_order_release);
+        self->ready_.notify_all();
+    }
+    maker_ = nullptr;  // what it captured goes now; `made`, whose samples are ours, goes here
+}
+
 bool AudioClip::Fill(std::vector<float> interleaved, std::string& error) {
     if (!deferred_) {
         error = "audio clip '" + name_ + "': only a deferred clip can be filled";
@@ -94,7 +119,11 @@ bool AudioClip::Fill(std::vector<float> interleaved, std::string& error) {
     return true;
 }
 
-void AudioClip::WaitUntilReady() const { ready_.wait(false, std::memory_order_acquire); }
+void AudioClip::WaitUntilReady() const {
+    Realize();
+    if (made_) return;  // made (or failed) by now: nothing more will arrive
+    ready_.wait(false, std::memory_order_acquire);
+}
 
 std::span<const float> AudioClip::floatData() const {
     if (!isReady()) return {};

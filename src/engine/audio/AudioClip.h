@@ -9,7 +9,9 @@
 // arrives (sources wait for it; one-shots of a clip that is not ready are dropped).
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <vector>
@@ -35,6 +37,12 @@ public:
     static std::shared_ptr<AudioClip> CreateDeferred(std::string name, int channels, int sampleRate,
                                                      std::int64_t frames, std::string& error);
 
+    // A clip that `make` synthesises the first time anything asks about it (its shape, its
+    // samples, whether it is ready): a sound nobody plays costs nothing. `make` runs once, on the
+    // thread that asks first; if it returns null the clip stays empty and never becomes ready.
+    static std::shared_ptr<AudioClip> CreateOnDemand(std::string name,
+                                                     std::function<std::shared_ptr<AudioClip>()> make);
+
     ~AudioClip() override;
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
@@ -42,17 +50,35 @@ public:
     // Gives a deferred clip its samples (frames * channels floats); callable from any thread, once.
     // False with a message when the clip is not deferred, already filled, or the size is wrong.
     bool Fill(std::vector<float> interleaved, std::string& error);
-    bool isReady() const { return ready_.load(std::memory_order_acquire); }
+    bool isReady() const {
+        Realize();
+        return ready_.load(std::memory_order_acquire);
+    }
     // Blocks until Fill has run (returns at once for an ordinary clip).
     void WaitUntilReady() const;
 
     const std::string& name() const { return name_; }
-    int channels() const { return channels_; }
-    int frequency() const { return sampleRate_; }
+    int channels() const {
+        Realize();
+        return channels_;
+    }
+    int frequency() const {
+        Realize();
+        return sampleRate_;
+    }
     // Length in frames (samples per channel) and in seconds.
-    std::int64_t samples() const { return frames_; }
-    float length() const { return static_cast<float>(static_cast<double>(frames_) / sampleRate_); }
-    Format format() const { return format_; }
+    std::int64_t samples() const {
+        Realize();
+        return frames_;
+    }
+    float length() const {
+        Realize();
+        return static_cast<float>(static_cast<double>(frames_) / sampleRate_);
+    }
+    Format format() const {
+        Realize();
+        return format_;
+    }
 
     // The samples, interleaved; empty until ready, and empty for the other format.
     std::span<const float> floatData() const;
@@ -63,6 +89,10 @@ public:
 private:
     AudioClip(std::string name, int channels, int sampleRate, std::int64_t frames, Format format);
     static bool CheckShape(int channels, int sampleRate, std::size_t count, std::string& error);
+    void Realize() const {
+        if (made_) std::call_once(*made_, [this] { MakeNow(); });
+    }
+    void MakeNow() const;
 
     std::string name_;
     int channels_;
@@ -74,6 +104,9 @@ private:
     std::atomic<bool> ready_{false};
     std::atomic<bool> filling_{false};
     bool deferred_ = false;
+    // Set only for an on-demand clip, which fills its shape and samples once from it.
+    mutable std::function<std::shared_ptr<AudioClip>()> maker_;
+    std::unique_ptr<std::once_flag> made_;
 };
 
 }  // namespace kx

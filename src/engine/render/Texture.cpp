@@ -47,6 +47,27 @@ Texture::Texture(int width, int height, TextureFormat format, bool mipmaps)
                    0);
 }
 
+Texture::Texture(Deferred, int width, int height, TextureFormat format)
+    : width_(ClampSize(width, "width")), height_(ClampSize(height, "height")), format_(format), mipmaps_(false) {}
+
+std::shared_ptr<Texture> Texture::Painted(int width, int height, std::function<void(Texture&)> paint,
+                                          TextureFormat format) {
+    std::shared_ptr<Texture> t(new Texture(Deferred{}, width, height, format));
+    t->painter_ = std::move(paint);
+    return t;
+}
+
+void Texture::PaintNow() const {
+    // Const readers see the pixels as if they had always been there.
+    auto* self = const_cast<Texture*>(this);
+    const std::function<void(Texture&)> paint = std::move(painter_);
+    painter_ = nullptr;
+    self->pixels_.assign(
+        static_cast<size_t>(width_) * static_cast<size_t>(height_) * static_cast<size_t>(bytesPerPixel()), 0);
+    paint(*self);
+    self->dirtyPixels_ = true;
+}
+
 Texture::Texture(GpuOnly, int width, int height)
     : width_(ClampSize(width, "width")),
       height_(ClampSize(height, "height")),
@@ -115,6 +136,7 @@ void Texture::SetWrapMode(WrapMode mode) {
 
 void Texture::SetPixel(int x, int y, Color c) {
     if (gpuOnly_ || x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    Realize();
     const int n = bytesPerPixel();
     std::uint8_t* p = pixels_.data() + (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) *
                                            static_cast<size_t>(n);
@@ -130,6 +152,7 @@ void Texture::SetPixel(int x, int y, Color c) {
 
 Color Texture::GetPixel(int x, int y) const {
     if (gpuOnly_ || x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+    Realize();
     const int n = bytesPerPixel();
     const std::uint8_t* p =
         pixels_.data() +
@@ -145,6 +168,7 @@ void Texture::Fill(Color c) {
 
 bool Texture::ReadPixels(int x, int y, int w, int h, int destX, int destY) {
     if (gpuOnly_ || !GraphicsDevice::available()) return false;
+    Realize();
     RenderTexture* rt = RenderTexture::active();
     if (rt != nullptr && !rt->Prepare()) return false;
     const int sourceW = rt ? rt->width() : 0;
@@ -195,6 +219,7 @@ bool Texture::ReadPixels(int x, int y, int w, int h, int destX, int destY) {
 
 std::vector<std::uint8_t> Texture::EncodeToPNG() const {
     if (gpuOnly_) return {};
+    Realize();
     return PngCodec::Encode(width_, height_, bytesPerPixel(), pixels_);
 }
 
@@ -213,6 +238,7 @@ bool Texture::SavePng(const std::string& path) const {
 }
 
 void Texture::Upload() {
+    Realize();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (gpuOnly_) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);

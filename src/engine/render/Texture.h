@@ -6,6 +6,7 @@
 // PNG files are flipped on load and save so they look right. Colours are straight (not
 // premultiplied) alpha. After changing pixels call Apply() so the next draw uploads them.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -38,6 +39,11 @@ public:
     // is shorter than width * height * bytes per pixel.
     static std::shared_ptr<Texture> FromPixels(int width, int height, TextureFormat format,
                                                std::span<const std::uint8_t> pixels, bool mipmaps = false);
+    // A texture whose pixels `paint` writes when they are first needed (drawn, read or written):
+    // a picture of a screen that is never shown costs no painting. `paint` gets the texture with
+    // every byte 0 and runs once, on the thread that first needs the pixels.
+    static std::shared_ptr<Texture> Painted(int width, int height, std::function<void(Texture&)> paint,
+                                            TextureFormat format = TextureFormat::RGBA32);
     // One colour everywhere.
     static std::shared_ptr<Texture> Solid(int width, int height, Color color);
     // From PNG bytes or a PNG file, as RGBA32. Null (error logged, naming the file) on failure.
@@ -57,8 +63,14 @@ public:
     void SetWrapMode(WrapMode mode);
 
     // The CPU pixels, bottom row first. Call Apply() after writing through this.
-    std::span<std::uint8_t> pixels() { return pixels_; }
-    std::span<const std::uint8_t> pixels() const { return pixels_; }
+    std::span<std::uint8_t> pixels() {
+        Realize();
+        return pixels_;
+    }
+    std::span<const std::uint8_t> pixels() const {
+        Realize();
+        return pixels_;
+    }
     // Out-of-range coordinates are ignored (Set) or read as transparent black (Get).
     void SetPixel(int x, int y, Color color);
     Color GetPixel(int x, int y) const;
@@ -85,6 +97,13 @@ public:
 private:
     friend class RenderTexture;
     struct GpuOnly {};
+    struct Deferred {};
+    Texture(Deferred, int width, int height, TextureFormat format);
+    // Paints a Painted texture now if it has not been.
+    void Realize() const {
+        if (painter_) PaintNow();
+    }
+    void PaintNow() const;
     // Storage only on the GPU (a render target's colour buffer): no CPU pixels, never uploaded.
     Texture(GpuOnly, int width, int height);
     void Upload();
@@ -98,6 +117,7 @@ private:
     FilterMode filter_ = FilterMode::Bilinear;
     WrapMode wrap_ = WrapMode::Clamp;
     std::vector<std::uint8_t> pixels_;
+    mutable std::function<void(Texture&)> painter_;
     unsigned name_ = 0;
     std::uint32_t generation_ = 0;
     bool dirtyPixels_ = true;

@@ -10,14 +10,17 @@ namespace {
 constexpr std::string_view kSchema =
     "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT ROWID;";
 
-enum Statement : std::size_t { kGet, kHas, kSet, kRemove, kClear, kKeys };
-constexpr std::array<std::string_view, 6> kStatements = {
+enum Statement : std::size_t { kGet, kHas, kSet, kRemove, kClear, kKeys, kBegin, kCommit, kRollback };
+constexpr std::array<std::string_view, 9> kStatements = {
     "SELECT value FROM kv WHERE key = ?1",
     "SELECT 1 FROM kv WHERE key = ?1",
     "INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
     "DELETE FROM kv WHERE key = ?1",
     "DELETE FROM kv",
     "SELECT key FROM kv ORDER BY key",
+    "BEGIN IMMEDIATE",
+    "COMMIT",
+    "ROLLBACK",
 };
 
 }  // namespace
@@ -57,6 +60,31 @@ bool KeyValueStore::Set(std::string_view key, std::string_view value) {
     // The value stays out of the log: it may be anything the game keeps.
     if (query.Bind(1, key) && query.Bind(2, value) && query.Run()) return true;
     db_->LogFailure("writing '" + std::string(key) + "'", query);
+    return false;
+}
+
+bool KeyValueStore::SetAll(std::span<const std::pair<std::string_view, std::string_view>> entries) {
+    std::lock_guard lock(mutex_);
+    {
+        auto begin = db_->Use(kBegin);
+        if (!begin.Run()) {
+            db_->LogFailure("starting a joint write", begin);
+            return false;
+        }
+    }
+    for (const auto& [key, value] : entries) {
+        auto query = db_->Use(kSet);
+        if (query.Bind(1, key) && query.Bind(2, value) && query.Run()) continue;
+        db_->LogFailure("writing '" + std::string(key) + "'", query);
+        auto rollback = db_->Use(kRollback);
+        (void)rollback.Run();
+        return false;
+    }
+    auto commit = db_->Use(kCommit);
+    if (commit.Run()) return true;
+    db_->LogFailure("committing a joint write", commit);
+    auto rollback = db_->Use(kRollback);
+    (void)rollback.Run();
     return false;
 }
 

@@ -7,8 +7,10 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kx {
@@ -29,6 +31,9 @@ public:
     // Costs one fsync: call on events (a run ends, a purchase), not every frame.
     // False, with an error logged, when the write did not reach the disk (disk full, I/O error).
     bool Set(std::string_view key, std::string_view value);
+    // Every entry in one committed transaction: after a kill all of them hold or none does.
+    // False (nothing written, error logged) when any fails.
+    bool SetAll(std::span<const std::pair<std::string_view, std::string_view>> entries);
     bool Has(std::string_view key) const;
     bool Remove(std::string_view key);
     bool Clear();

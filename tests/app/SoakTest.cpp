@@ -1,0 +1,32 @@
+// Many bot runs in one process, as the soak benchmark plays a thousand: every run ends with an
+// outcome and the same attempt played again ends in the same state, whatever ran before it. Under
+// the sanitizers the leak check at exit covers every world built and torn down here.
+#include <gtest/gtest.h>
+
+#include "app/sim/Bot.h"
+#include "app/sim/RunSim.h"
+#include "profile/ProfileFixture.h"
+
+namespace {
+
+constexpr int kRuns = 36;
+
+class Soak : public ProfileTest {};
+
+TEST_F(Soak, BotRunsInOneProcessEndAndRepeat) {
+    ASSERT_NE(Launch(), nullptr);
+    kestrix::SimSetup setup;
+    setup.maxFrames = 300;
+    std::uint64_t firstHash = 0;
+    for (int i = 0; i < kRuns; ++i) {
+        setup.level = 1 + i % 12;
+        const kestrix::BotRun run = kestrix::Bot::Attempt(setup, i % 6, static_cast<std::uint32_t>(i));
+        ASSERT_NE(run.result.outcome, kestrix::SimOutcome::Running) << "run " << i;
+        EXPECT_GT(run.result.frames, 0) << "run " << i;
+        if (i == 0) firstHash = run.result.hash;
+    }
+    setup.level = 1;
+    EXPECT_EQ(kestrix::Bot::Attempt(setup, 0, 0).result.hash, firstHash) << "a run depends on the runs before it";
+}
+
+}  // namespace
