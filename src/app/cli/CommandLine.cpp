@@ -160,6 +160,7 @@ int RunWindowed(const Options& o) {
     ws.x = last.x;
     ws.y = last.y;
     ws.fullScreen = o.fullScreen || (remember && last.fullScreen);
+    ws.keepOnScreen = remember;
     std::string error;
     std::unique_ptr<kx::Window> window = kx::Window::Open(ws, error);
     if (!window) {

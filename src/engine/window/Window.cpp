@@ -43,8 +43,9 @@ void PinGlDrivers() {
 }  // namespace
 
 // Blocks Mesa's driver itself leaves behind at exit (seen with llvmpipe); it is named now that
-// it stays loaded. Only the driver's own allocations are excused.
-extern "C" const char* __lsan_default_suppressions() { return "leak:*_dri.so\n"; }
+// it stays loaded. Only the driver's own allocations are excused. On x11, SDL's desktop-bus connection (screen saver,
+// input methods) keeps a buffer libdbus never frees; only that library's own block is excused.
+extern "C" const char* __lsan_default_suppressions() { return "leak:*_dri.so\nleak:libdbus-1.so\n"; }
 
 namespace {
 #else
@@ -78,12 +79,14 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& s, std::string& error
     wanted.hasPosition = s.hasPosition;
     wanted.x = s.x;
     wanted.y = s.y;
-    std::vector<PixelRect> displays;
-    for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
-        SDL_Rect r;
-        if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0) displays.push_back({r.x, r.y, r.w, r.h});
+    if (s.keepOnScreen) {
+        std::vector<PixelRect> displays;
+        for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+            SDL_Rect r;
+            if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0) displays.push_back({r.x, r.y, r.w, r.h});
+        }
+        wanted = wanted.OnScreen(displays);
     }
-    wanted = wanted.OnScreen(displays);
     const int w = wanted.width, h = wanted.height;
     std::unique_ptr<Window> win(new Window());
     const int x = wanted.hasPosition ? wanted.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
@@ -168,7 +171,16 @@ void Window::NoteGeometry() {
     if ((SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED)) != 0) return;
     WindowPlacement p = placement_;
     SDL_GetWindowSize(window_, &p.width, &p.height);
-    if (positionKnown_) SDL_GetWindowPosition(window_, &p.x, &p.y);
+    if (positionKnown_) {
+        // SDL reports the frame's corner but places a new window's frame that far (the
+        // decorations) further on: kept as reported, a window would creep down at each launch.
+        int top = 0, left = 0;
+        SDL_GetWindowPosition(window_, &p.x, &p.y);
+        if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) {
+            p.x -= left;
+            p.y -= top;
+        }
+    }
     if (p.width < WindowPlacement::kMinWidth || p.height < WindowPlacement::kMinHeight) return;
     if (p == placement_) return;
     placement_ = p;

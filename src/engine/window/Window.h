@@ -27,8 +27,11 @@ struct WindowSettings {
     int width = 540;  // window points
     int height = 960;
     bool hasPosition = false;  // else centred
-    int x = 0;                 // top-left corner, window points; kept on a display when opened
+    int x = 0;                 // top-left corner, window points
     int y = 0;
+    // Brought onto a display that is there, shrunk to fit it (a remembered placement); else the
+    // size is taken as asked (a screenshot's size must not depend on the display).
+    bool keepOnScreen = false;
     bool fullScreen = false;
     bool hidden = false;  // tests: a context without showing anything
     bool vsync = true;
