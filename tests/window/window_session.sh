@@ -104,9 +104,10 @@ play() { click 270 758; }
 in_run() { grep -q '^info: section - ' "$work/game.log"; }
 until_ok 20 play in_run || fail "PLAY never started a run"
 shoot run 1.5
-for _ in 1 2 3 4 5; do
-  click 270 600
-  sleep 0.3
+# The first run teaches the tap: keep tapping through its slow motion.
+for _ in $(seq 8); do
+  click 270 560
+  sleep 0.4
 done
 shoot taps
 
@@ -133,18 +134,25 @@ top=$(black tall $((X + 150)) $((Y + 5))) mid=$(black tall $((X + 150)) $((Y + 4
 # records each change a second later (the debounce).
 placement="$XDG_CONFIG_HOME/kestrix/window.json"
 kept() { grep -q "$1" "$placement" 2>/dev/null; }
+# Polls `check` every tenth of a second for up to `seconds`.
+within() {
+  local seconds=$1
+  shift
+  for _ in $(seq $((seconds * 10))); do
+    if "$@"; then return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+sized() { case "$(geometry)" in *"WIDTH=$1 HEIGHT=$2"*) return 0 ;; *) return 1 ;; esac; }
 for keys in F11 alt+Return; do
   xdotool key "$keys"
-  sleep 1.8
-  g=$(geometry)
-  case "$g" in *"WIDTH=1280 HEIGHT=1024"*) ;; *) fail "$keys did not fill the screen: $g" ;; esac
-  kept '"fullScreen": true' || fail "$keys: full screen not recorded ($(cat "$placement" 2>/dev/null))"
-  shoot "full-$keys" 0
+  within 5 sized 1280 1024 || fail "$keys did not fill the screen: $(geometry)"
+  within 5 kept '"fullScreen": true' || fail "$keys: full screen not recorded ($(cat "$placement" 2>/dev/null))"
+  shoot "full-$keys" 0.2
   xdotool key "$keys"
-  sleep 1.8
-  g=$(geometry)
-  case "$g" in *"WIDTH=300 HEIGHT=900"*) ;; *) fail "$keys: the window came back as $g" ;; esac
-  kept '"fullScreen": false' || fail "$keys: the way back not recorded ($(cat "$placement" 2>/dev/null))"
+  within 5 sized 300 900 || fail "$keys: the window came back as $(geometry)"
+  within 5 kept '"fullScreen": false' || fail "$keys: the way back not recorded ($(cat "$placement" 2>/dev/null))"
 done
 
 # The close button, mid-run.
