@@ -141,8 +141,14 @@ void GameController::CorrectCamera() {
 
 void GameController::CheckTouches() {
     if (gState != GameState::Playing) return;
-    // While an advert holds the input, the run sees no finger at all.
-    if (kx::InputCapture::blocked() || kx::Input::touchCount() == 0) {
+    // While an advert holds the input, the run sees no finger at all; a finger cancelled by a
+    // focus loss is not on the screen either (it must not fire and release the frozen gun).
+    bool fingerDown = false;
+    if (!kx::InputCapture::blocked()) {
+        for (int i = 0, n = kx::Input::touchCount(); i < n && !fingerDown; ++i)
+            fingerDown = kx::Input::GetTouch(i).phase != kx::TouchPhase::Canceled;
+    }
+    if (!fingerDown) {
         touchTime = -10.0f;
         return;
     }

@@ -273,3 +273,28 @@ TEST_F(GunTuning, OnlyThreeNumbersRetuneARecord) {
 }
 
 }  // namespace
+
+TEST_F(Menu, ClosingWhileTheRewardsFlyLosesNoneOfThem) {
+    Seasoned();
+    dm->SetCurCoins(10);
+    dm->SetLevelCoins(25);
+    dm->SetLevelStars(3);
+    dm->toHomeFromGame = true;
+    dm->gameWin = true;
+    StartCanvasController& m = Open();
+    m.CompleteHome();
+    for (int i = 0; i < 600 && m.starsInFlight == 0; ++i) Frames(1);
+    Seconds(1.4f);  // the first star may have landed, the others are still on their way
+    ASSERT_GT(m.starsInFlight, 0);
+    ASSERT_GT(m.coinsInFlight, 0);
+    // The window closes: the world goes at once, as at exit; the next launch opens the menu.
+    dm = Relaunch();
+    kestrix::RegisterScenes();
+    EXPECT_EQ(dm->curCoins(), 35) << "coins are credited before they fly";
+    EXPECT_EQ(dm->curChestStars() + dm->levelStars(), 3) << "each star is moved as it lands";
+    Open();
+    Seconds(4);
+    EXPECT_EQ(dm->curChestStars(), 3);
+    EXPECT_EQ(dm->levelStars(), 0);
+    EXPECT_EQ(dm->curCoins(), 35);
+}

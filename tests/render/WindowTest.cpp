@@ -4,10 +4,14 @@
 
 #include "GlFixture.h"
 #include "engine/core/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/InputSubsystem.h"
 #include "engine/window/FramePacer.h"
 #include "engine/window/Letterbox.h"
 #include "engine/window/Screen.h"
+#include "engine/window/WindowPlacement.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -102,6 +106,71 @@ TEST_F(WindowEventTest, FocusAndMinimiseReachTheEngineOnceAndEventsAreForwarded)
     window_->HandleEvent(close);
     EXPECT_TRUE(window_->closeRequested());
     kx::Window::SetEventHandler(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+SDL_Event Key(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    e.key.keysym.mod = mod;
+    return e;
+}
+
+TEST_F(WindowEventTest, FullScreenKeysAreRecordedInTheRememberedPlacement) {
+    TempDir dir;
+    const auto file = dir.path() / "window.json";
+    window_->RememberIn(file);
+    const kx::WindowPlacement before = window_->placement();
+    struct Case {
+        SDL_Event key;
+        bool fullScreen;
+    };
+    const Case cases[] = {{Key(SDLK_F11), true},
+                          {Key(SDLK_F11), false},
+                          {Key(SDLK_RETURN, KMOD_LALT), true},
+                          {Key(SDLK_RETURN, KMOD_RALT), false}};
+    for (const Case& c : cases) {
+        window_->HandleEvent(c.key);
+        EXPECT_EQ(window_->fullScreen(), c.fullScreen);
+        window_->SavePlacement();
+        std::string warning;
+        const kx::WindowPlacement kept = kx::WindowPlacement::Load(file, warning);
+        EXPECT_EQ(kept.fullScreen, c.fullScreen) << warning;
+        EXPECT_EQ(kept.width, before.width) << "the windowed size is kept to come back to";
+        EXPECT_EQ(kept.height, before.height);
+    }
+    window_->HandleEvent(Key(SDLK_RETURN));  // plain Return is the game's
+    EXPECT_FALSE(window_->fullScreen());
+    window_->RememberIn({});
+}
+
+TEST_F(WindowEventTest, InTheBackgroundInputIsDroppedAndComesBackWithTheFocus) {
+    auto windowEvent = [](Uint8 which) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = which;
+        return e;
+    };
+    SDL_Event click{};
+    click.type = SDL_MOUSEBUTTONDOWN;
+    click.button.button = SDL_BUTTON_LEFT;
+    click.button.x = 100;
+    click.button.y = 100;
+    kx::InputSubsystem& input = kx::InputSubsystem::Instance();
+    window_->HandleEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    Frames(1);
+    ASSERT_TRUE(kx::Engine::suspended());
+    const int queued = input.pendingCount();
+    window_->HandleEvent(click);
+    EXPECT_EQ(input.pendingCount(), queued) << "a click meant for another window";
+    window_->HandleEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    EXPECT_FALSE(kx::Engine::suspended());
+    window_->HandleEvent(click);
+    EXPECT_EQ(input.pendingCount(), queued + 1);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Logger.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/render/RenderSystem.h"
@@ -33,6 +34,7 @@
 #include "engine/services/haptics/HapticsGamepad.h"
 #include "engine/window/Window.h"
 #include "engine/window/WindowLoop.h"
+#include "engine/window/WindowPlacement.h"
 #include "platform/CloudCopy.h"
 
 namespace kestrix {
@@ -47,8 +49,9 @@ constexpr const char* kUsage =
     "  --headless          run without a window, sound or GPU\n"
     "  --frames N          stop after N frames (60 per second of game time)\n"
     "  --scene NAME        start in the named scene instead of the splash\n"
-    "  --fullscreen        start in full screen (F11 toggles)\n"
-    "  --geometry WxH      window size in points (default 540x960)\n"
+    "  --fullscreen        start in full screen (F11 or Alt+Return toggles)\n"
+    "  --geometry WxH      window size in points (default: as last left, else 540x960); the window's\n"
+    "                      size, place and full screen are kept in $XDG_CONFIG_HOME/kestrix/window.json\n"
     "  --screenshot FILE   write the last frame as a PNG and exit (after --frames N, default 60;\n"
     "                      without a display: SDL_VIDEODRIVER=offscreen)\n"
     "  --data-dir DIR      keep the player's progress in DIR (default $XDG_DATA_HOME/kestrix)\n"
@@ -92,6 +95,7 @@ struct Options {
     long frames = -1;
     std::string scene;
     bool fullScreen = false;
+    bool geometryGiven = false;
     int width = 540;
     int height = 960;
     std::string screenshot;
@@ -143,16 +147,31 @@ int RunWindowed(const Options& o) {
         std::fprintf(stderr, "kestrix: no scene named '%s'\n", o.scene.c_str());
         return 2;
     }
+    // The window comes back as it was left, unless the command line says otherwise; a screenshot
+    // keeps the fixed default size so the same picture comes out on every machine.
+    const bool remember = o.screenshot.empty();
+    const std::filesystem::path placementFile = kx::Paths::configDir() / "window.json";
+    kx::WindowPlacement last;
+    if (remember) {
+        std::string warning;
+        last = kx::WindowPlacement::Load(placementFile, warning);
+        if (!warning.empty()) kx::Logger::Warning(warning);
+    }
     kx::WindowSettings ws;
-    ws.width = o.width;
-    ws.height = o.height;
-    ws.fullScreen = o.fullScreen;
+    ws.width = o.geometryGiven ? o.width : last.width;
+    ws.height = o.geometryGiven ? o.height : last.height;
+    ws.hasPosition = last.hasPosition;
+    ws.x = last.x;
+    ws.y = last.y;
+    ws.fullScreen = o.fullScreen || (remember && last.fullScreen);
+    ws.keepOnScreen = remember;
     std::string error;
     std::unique_ptr<kx::Window> window = kx::Window::Open(ws, error);
     if (!window) {
         std::fprintf(stderr, "kestrix: %s\n", error.c_str());
         return 1;
     }
+    if (remember) window->RememberIn(placementFile);
     int code = 0;
     {
         kx::RenderSystem renderer;
@@ -222,6 +241,7 @@ int RunCommandLine(int argc, char** argv) {
                 std::fprintf(stderr, "kestrix: --geometry needs WIDTHxHEIGHT, e.g. 540x960\n");
                 return 2;
             }
+            o.geometryGiven = true;
         } else if (a == "--record" && i + 1 < args.size()) {
             o.record = std::string(args[++i]);
         } else if (a == "--screenshot" && i + 1 < args.size()) {

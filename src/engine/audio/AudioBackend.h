@@ -50,6 +50,10 @@ public:
     // Linear master gain over every voice (the listener's volume).
     virtual void SetMasterGain(float gain) = 0;
     virtual void StopAll() = 0;
+    // Holds every voice where it is (true) or lets the held ones go on (false), as when the app
+    // goes to the background; apart from a source's own pause, which stays as it was. A voice
+    // started while held waits too.
+    virtual void SetHeld(bool held) = 0;
     // The clip is going away: stop its voices and drop its upload.
     virtual void ForgetClip(const AudioClip& clip) = 0;
 };

@@ -32,6 +32,7 @@ void AudioSystem::Install(std::unique_ptr<AudioBackend> backend, bool device) {
     backend_ = std::move(backend);
     device_ = device;
     backend_->SetMasterGain(master_);
+    backend_->SetHeld(Engine::suspended());
     if (!registered_) {
         Engine::AddSubsystem(this);
         registered_ = true;
@@ -102,6 +103,10 @@ void AudioSystem::FrameBegin() {
     for (std::size_t i = waiting_.size(); i-- > 0;) {
         if (i < waiting_.size()) waiting_[i]->StartIfClipReady();
     }
+}
+
+void AudioSystem::Suspend(bool suspended) {
+    if (backend_) backend_->SetHeld(suspended);
 }
 
 void AudioSystem::Reset() {

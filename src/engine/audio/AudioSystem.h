@@ -4,7 +4,8 @@
 // fails for want of a device. Code that plays sound before anyone called Start gets the null
 // backend, so tests and headless runs never touch a device.
 // SDL_AUDIODRIVER=dummy or KESTRIX_AUDIO=null in the environment make Auto choose null at once.
-// Positions advance on real (unscaled) time, at the start of each frame.
+// Positions advance on real (unscaled) time, at the start of each frame; while the engine is
+// suspended every voice is held.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -44,6 +45,8 @@ public:
 
     void FrameBegin() override;
     void Reset() override;
+    // Holds every voice while the engine is suspended (the app in the background).
+    void Suspend(bool suspended) override;
 
 private:
     static AudioSystem& Get();

@@ -98,8 +98,10 @@ double NullBackend::Position(VoiceHandle voice) const {
     return v ? v->position : 0.0;
 }
 
+void NullBackend::SetHeld(bool held) { held_ = held; }
+
 void NullBackend::Update(double realSeconds) {
-    if (!(realSeconds > 0)) return;
+    if (!(realSeconds > 0) || held_) return;
     clock_ += realSeconds;
     for (Voice& v : voices_) {
         if (!v.alive || v.paused) continue;

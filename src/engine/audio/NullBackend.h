@@ -53,6 +53,7 @@ public:
     void Update(double realSeconds) override;
     void SetMasterGain(float gain) override { masterGain_ = gain; }
     void StopAll() override;
+    void SetHeld(bool held) override;
     void ForgetClip(const AudioClip& clip) override;
 
     // The log, oldest first, and its reset.
@@ -64,6 +65,7 @@ public:
     std::vector<VoiceState> Voices() const;
     float masterGain() const { return masterGain_; }
     double clock() const { return clock_; }
+    bool held() const { return held_; }
 
 private:
     struct Voice {
@@ -90,6 +92,7 @@ private:
     std::uint64_t startCounter_ = 0;
     double clock_ = 0;
     float masterGain_ = 1;
+    bool held_ = false;
 };
 
 }  // namespace kx

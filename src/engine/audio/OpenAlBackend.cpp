@@ -93,6 +93,7 @@ void OpenAlBackend::Release(Voice& v) {
     alSourcei(v.source, AL_BUFFER, 0);
     v.alive = false;
     v.paused = false;
+    v.held = false;
     v.clip = nullptr;
 }
 
@@ -151,6 +152,10 @@ VoiceHandle OpenAlBackend::Start(const AudioClip& clip, const VoiceStart& start)
     const double offset = std::clamp(start.offset, 0.0, static_cast<double>(clip.length()));
     alSourcef(v.source, AL_SEC_OFFSET, static_cast<float>(offset));
     alSourcePlay(v.source);
+    if (held_) {
+        alSourcePause(v.source);
+        v.held = true;
+    }
     return VoiceHandle{static_cast<std::uint32_t>(slot - voices_.data()), v.generation};
 }
 
@@ -163,6 +168,9 @@ void OpenAlBackend::SetPaused(VoiceHandle voice, bool paused) {
     if (!v || v->paused == paused) return;
     if (paused) {
         alSourcePause(v->source);
+        v->held = false;
+    } else if (held_) {
+        v->held = true;  // already paused in AL: it goes on when the hold ends
     } else {
         alSourcePlay(v->source);
     }
@@ -212,6 +220,21 @@ void OpenAlBackend::SetMasterGain(float gain) { alListenerf(AL_GAIN, std::clamp(
 void OpenAlBackend::StopAll() {
     for (Voice& v : voices_)
         if (v.alive) Release(v);
+}
+
+void OpenAlBackend::SetHeld(bool held) {
+    if (held_ == held) return;
+    held_ = held;
+    for (Voice& v : voices_) {
+        if (!v.alive || v.paused) continue;
+        if (held && !v.held && !Finished(v)) {
+            alSourcePause(v.source);
+            v.held = true;
+        } else if (!held && v.held) {
+            alSourcePlay(v.source);
+            v.held = false;
+        }
+    }
 }
 
 void OpenAlBackend::ForgetClip(const AudioClip& clip) {

@@ -35,6 +35,7 @@ public:
     void Update(double realSeconds) override;
     void SetMasterGain(float gain) override;
     void StopAll() override;
+    void SetHeld(bool held) override;
     void ForgetClip(const AudioClip& clip) override;
 
 private:
@@ -44,6 +45,7 @@ private:
         std::uint32_t generation = 0;
         bool alive = false;
         bool paused = false;
+        bool held = false;  // paused in AL by SetHeld, not by its source
         bool oneShot = false;
         std::uint64_t order = 0;
     };
@@ -60,6 +62,7 @@ private:
     std::array<Voice, kMaxVoices> voices_{};
     std::unordered_map<const AudioClip*, unsigned> buffers_;
     std::uint64_t startCounter_ = 0;
+    bool held_ = false;
 };
 
 }  // namespace kx

@@ -8,6 +8,8 @@ public:
     // Frames per second the window loop aims for; -1 or 0 means as fast as the display allows.
     static inline int targetFrameRate = -1;
     static inline bool multiTouchEnabled = true;
+    // False: the engine holds still while the app has no focus or is paused (see Engine::SetFocus).
+    static inline bool runInBackground = false;
     static bool isFocused() { return focused_; }
     static bool isPaused() { return paused_; }
     // Asks the window loop to end after this frame.

@@ -18,6 +18,8 @@ struct State {
     std::vector<void (*)()> resetHooks;
     double accumulator = 0;
     bool inFrame = false;
+    bool suspended = false;
+    bool suspendAtFrameEnd = false;
 };
 
 State& S() {
@@ -68,6 +70,13 @@ void Engine::ResetFixedStepPhase() { S().accumulator = 0; }
 
 void Engine::Step(float unscaledDelta) {
     State& s = S();
+    if (s.suspended) {
+        // Only the picture is kept fresh (the window may need redrawing); nothing advances.
+        s.inFrame = true;
+        ForEachSubsystem([](Subsystem& sub) { sub.Render(); });
+        s.inFrame = false;
+        return;
+    }
     s.inFrame = true;
     ++Time::frameCount_;
     const float unscaled = std::max(unscaledDelta, 0.0f);
@@ -93,6 +102,10 @@ void Engine::Step(float unscaledDelta) {
     World::Compact();
     ForEachSubsystem([](Subsystem& sub) { sub.FrameEnd(); });
     s.inFrame = false;
+    if (s.suspendAtFrameEnd) {
+        s.suspendAtFrameEnd = false;
+        ApplySuspension(true);
+    }
 }
 
 void Engine::Run(int frames, float dt) {
@@ -102,11 +115,33 @@ void Engine::Run(int frames, float dt) {
 void Engine::SetFocus(bool hasFocus) {
     Application::focused_ = hasFocus;
     World::ForEachOn([hasFocus](Component& c) { c.OnApplicationFocus(hasFocus); });
+    UpdateSuspension();
 }
 
 void Engine::SetPause(bool paused) {
     Application::paused_ = paused;
     World::ForEachOn([paused](Component& c) { c.OnApplicationPause(paused); });
+    UpdateSuspension();
+}
+
+bool Engine::suspended() { return S().suspended; }
+
+void Engine::UpdateSuspension() {
+    State& s = S();
+    const bool wanted = !Application::runInBackground && (!Application::focused_ || Application::paused_);
+    if (wanted) {
+        if (!s.suspended) s.suspendAtFrameEnd = true;
+        return;
+    }
+    s.suspendAtFrameEnd = false;
+    ApplySuspension(false);
+}
+
+void Engine::ApplySuspension(bool suspended) {
+    State& s = S();
+    if (s.suspended == suspended) return;
+    s.suspended = suspended;
+    ForEachSubsystem([suspended](Subsystem& sub) { sub.Suspend(suspended); });
 }
 
 void Engine::AddSubsystem(Subsystem* subsystem) {
@@ -117,6 +152,8 @@ void Engine::AddSubsystem(Subsystem* subsystem) {
 void Engine::RemoveSubsystem(Subsystem* subsystem) { std::erase(S().subsystems, subsystem); }
 
 void Engine::Reset() {
+    S().suspendAtFrameEnd = false;
+    ApplySuspension(false);
     SceneManager::Reset();
     RoutineScheduler::Clear();
     TweenManager::Clear();
@@ -138,6 +175,7 @@ void Engine::Reset() {
     Time::inFixedStep_ = false;
     Application::targetFrameRate = -1;
     Application::multiTouchEnabled = true;
+    Application::runInBackground = false;
     Application::focused_ = true;
     Application::paused_ = false;
     Application::quitRequested_ = false;

@@ -23,6 +23,8 @@ public:
     virtual void FrameEnd() {}
     // Engine::Reset: drop all state tied to objects.
     virtual void Reset() {}
+    // The engine stops (true) or resumes (false) advancing: hold whatever runs on its own clock.
+    virtual void Suspend(bool /*suspended*/) {}
 };
 
 class Engine {
@@ -38,9 +40,14 @@ public:
     static double fixedStepPhase();
     static void ResetFixedStepPhase();
 
-    // Focus and pause notices, to every enabled component of an active object.
+    // Focus and pause notices, to every enabled component of an active object. Unless
+    // Application::runInBackground, losing focus or pausing also suspends the engine: the frame
+    // after the notice still runs in full (it sees the cancelled touches), then Step only draws
+    // (no clock, physics, updates, routines, tweens or scene loads) until focus is back and the
+    // pause over. Resuming is immediate, and no time passed while suspended is ever stepped.
     static void SetFocus(bool hasFocus);
     static void SetPause(bool paused);
+    static bool suspended();
 
     static void AddSubsystem(Subsystem* subsystem);
     static void RemoveSubsystem(Subsystem* subsystem);
@@ -56,6 +63,8 @@ public:
 
 private:
     static void FixedSteps(float scaledDelta);
+    static void UpdateSuspension();
+    static void ApplySuspension(bool suspended);
 };
 
 }  // namespace kx

@@ -147,6 +147,11 @@ void SceneManager::EndOfFrame() {
     }
 }
 
+bool SceneManager::loading() {
+    const State& s = S();
+    return s.pendingLoad >= 0 || !s.operations.empty();
+}
+
 void SceneManager::Reset() {
     State& s = S();
     Unload(*s.active);

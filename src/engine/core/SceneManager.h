@@ -49,6 +49,8 @@ public:
 
     static Scene& GetActiveScene();
     static Scene& PersistentScene();
+    // A load was asked for and has not happened yet (at once or in the background).
+    static bool loading();
 
 private:
     friend class Engine;

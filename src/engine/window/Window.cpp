@@ -4,7 +4,9 @@
 #include <epoxy/gl.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
@@ -41,8 +43,9 @@ void PinGlDrivers() {
 }  // namespace
 
 // Blocks Mesa's driver itself leaves behind at exit (seen with llvmpipe); it is named now that
-// it stays loaded. Only the driver's own allocations are excused.
-extern "C" const char* __lsan_default_suppressions() { return "leak:*_dri.so\n"; }
+// it stays loaded. Only the driver's own allocations are excused. On x11, SDL's desktop-bus connection (screen saver,
+// input methods) keeps a buffer libdbus never frees; only that library's own block is excused.
+extern "C" const char* __lsan_default_suppressions() { return "leak:*_dri.so\nleak:libdbus-1.so\n"; }
 
 namespace {
 #else
@@ -69,9 +72,26 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& s, std::string& error
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (s.hidden) flags |= SDL_WINDOW_HIDDEN;
     if (s.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    const int w = s.width > 0 ? s.width : 540, h = s.height > 0 ? s.height : 960;
+    // A window remembered on a display that is gone comes back on one that is there.
+    WindowPlacement wanted;
+    wanted.width = s.width > 0 ? s.width : 540;
+    wanted.height = s.height > 0 ? s.height : 960;
+    wanted.hasPosition = s.hasPosition;
+    wanted.x = s.x;
+    wanted.y = s.y;
+    if (s.keepOnScreen) {
+        std::vector<PixelRect> displays;
+        for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+            SDL_Rect r;
+            if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0) displays.push_back({r.x, r.y, r.w, r.h});
+        }
+        wanted = wanted.OnScreen(displays);
+    }
+    const int w = wanted.width, h = wanted.height;
     std::unique_ptr<Window> win(new Window());
-    win->window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    const int x = wanted.hasPosition ? wanted.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    const int y = wanted.hasPosition ? wanted.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    win->window_ = SDL_CreateWindow(s.title.c_str(), x, y, w, h, flags);
     if (win->window_ == nullptr) {
         error = std::string("window: cannot create a ") + std::to_string(w) + "x" + std::to_string(h) +
                 " OpenGL window (" + SDL_GetError() + ")";
@@ -96,6 +116,12 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& s, std::string& error
     PinGlDrivers();
     SDL_GL_SetSwapInterval(s.vsync ? 1 : 0);
     win->fullScreen_ = s.fullScreen;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    win->positionKnown_ = driver == nullptr || std::strcmp(driver, "wayland") != 0;
+    win->placement_ = wanted;
+    win->placement_.fullScreen = s.fullScreen;
+    win->placement_.hasPosition = win->positionKnown_;
+    if (!s.fullScreen) win->NoteGeometry();
     win->glDescription_ = std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))) + " / " +
                           reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     GraphicsDevice::ContextCreated();
@@ -104,6 +130,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& s, std::string& error
 }
 
 Window::~Window() {
+    SavePlacement();
     if (context_ != nullptr) {
         if (inFlight_ != nullptr) glDeleteSync(static_cast<GLsync>(inFlight_));
         GraphicsDevice::ContextDestroyed();
@@ -125,12 +152,56 @@ void Window::RefreshSize() {
 }
 
 void Window::SetFullScreen(bool on) {
+    if (on && !fullScreen_) NoteGeometry();  // the size to come back to
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Logger::Warning(std::string("window: cannot change full screen: ") + SDL_GetError());
         return;
     }
     fullScreen_ = on;
+    if (placement_.fullScreen != on) {
+        placement_.fullScreen = on;
+        NoteChange();
+    }
     RefreshSize();
+}
+
+void Window::NoteGeometry() {
+    // Only a plain window's geometry is kept: full screen and minimised report the display's.
+    if (window_ == nullptr || fullScreen_ || minimized_) return;
+    if ((SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED)) != 0) return;
+    WindowPlacement p = placement_;
+    SDL_GetWindowSize(window_, &p.width, &p.height);
+    if (positionKnown_) {
+        // SDL reports the frame's corner but places a new window's frame that far (the
+        // decorations) further on: kept as reported, a window would creep down at each launch.
+        int top = 0, left = 0;
+        SDL_GetWindowPosition(window_, &p.x, &p.y);
+        if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) {
+            p.x -= left;
+            p.y -= top;
+        }
+    }
+    if (p.width < WindowPlacement::kMinWidth || p.height < WindowPlacement::kMinHeight) return;
+    if (p == placement_) return;
+    placement_ = p;
+    NoteChange();
+}
+
+void Window::NoteChange() {
+    placementDirty_ = true;
+    changedAt_ = SDL_GetTicks();
+}
+
+void Window::RememberIn(std::filesystem::path file) {
+    placementFile_ = std::move(file);
+    placementDirty_ = false;
+}
+
+void Window::SavePlacement() {
+    if (!placementDirty_ || placementFile_.empty()) return;
+    placementDirty_ = false;
+    std::string error;
+    if (!placement_.Save(placementFile_, error)) Logger::Warning(error);
 }
 
 void Window::HandleEvent(const SDL_Event& e) {
@@ -146,6 +217,10 @@ void Window::HandleEvent(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED:
                     RefreshSize();
+                    NoteGeometry();
+                    break;
+                case SDL_WINDOWEVENT_MOVED:
+                    NoteGeometry();
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     if (Application::isFocused()) Engine::SetFocus(false);
@@ -177,22 +252,26 @@ void Window::HandleEvent(const SDL_Event& e) {
             if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(e.cdevice.which))
                 SDL_GameControllerClose(pad);
             break;
-        case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_F11 && e.key.repeat == 0) {
+        case SDL_KEYDOWN: {
+            const bool altReturn = e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT) != 0;
+            if ((e.key.keysym.sym == SDLK_F11 || altReturn) && e.key.repeat == 0) {
                 SetFullScreen(!fullScreen_);
                 return;  // the window's key, not the game's
             }
             break;
+        }
         default:
             break;
     }
-    InputFromSdl(e);
+    // Suspended, the game reads nothing; what a player does in another window is not for it.
+    if (!Engine::suspended() || e.type == SDL_WINDOWEVENT) InputFromSdl(e);
     if (handler_ != nullptr) handler_(e);
 }
 
 bool Window::PollEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) HandleEvent(e);
+    if (placementDirty_ && SDL_GetTicks() - changedAt_ >= kSaveDelayMs) SavePlacement();
     return !closeRequested_;
 }
 

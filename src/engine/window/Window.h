@@ -1,13 +1,21 @@
 #pragma once
 // The game window: SDL2 with an OpenGL 3.3 core context (through libepoxy), portrait 540x960 by
-// default, resizable, high-DPI aware, letterboxed to 9:16 (see Screen). F11 toggles full screen.
+// default, resizable, high-DPI aware, letterboxed to 9:16 (see Screen). F11 (and Alt+Return)
+// toggle full screen. With RememberIn, its size, position and full screen are kept in a file
+// (WindowPlacement), written a second after the last change and when the window closes.
 // Under SDL_VIDEODRIVER=offscreen it renders without a display (Mesa's software rasterizer), for
 // tests and screenshots.
 // Window events reach the engine: focus loss/gain -> Engine::SetFocus, minimise/restore ->
-// Engine::SetPause. Every event then goes to input (InputFromSdl) and to the optional event
-// handler. Gamepads are opened as they are plugged in.
+// Engine::SetPause (which suspend the engine, see Engine::SetFocus). Every event then goes to
+// input (InputFromSdl) and to the optional event handler; while the engine is suspended, input
+// events are dropped (a held touch was already cancelled by the focus loss). Gamepads are opened
+// as they are plugged in.
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
+
+#include "engine/window/WindowPlacement.h"
 
 union SDL_Event;
 struct SDL_Window;
@@ -18,6 +26,12 @@ struct WindowSettings {
     std::string title = "Kestrix";
     int width = 540;  // window points
     int height = 960;
+    bool hasPosition = false;  // else centred
+    int x = 0;                 // top-left corner, window points
+    int y = 0;
+    // Brought onto a display that is there, shrunk to fit it (a remembered placement); else the
+    // size is taken as asked (a screenshot's size must not depend on the display).
+    bool keepOnScreen = false;
     bool fullScreen = false;
     bool hidden = false;  // tests: a context without showing anything
     bool vsync = true;
@@ -49,6 +63,16 @@ public:
     // Re-reads the drawable size into Screen (done on every resize event).
     void RefreshSize();
 
+    // Keeps the placement in `file` from now on (see WindowPlacement); the window's current state
+    // is the starting point, and nothing is written until it changes.
+    void RememberIn(std::filesystem::path file);
+    // The placement as it would be written now.
+    const WindowPlacement& placement() const { return placement_; }
+    // Writes a pending change at once (the loop calls this at exit; the destructor does too).
+    void SavePlacement();
+    // Milliseconds a change waits for the next before it is written.
+    static constexpr std::uint32_t kSaveDelayMs = 1000;
+
     // Who else receives every SDL event (after the window and input); null for none.
     static void SetEventHandler(EventHandler handler) { handler_ = handler; }
     static EventHandler eventHandler() { return handler_; }
@@ -58,6 +82,8 @@ public:
 
 private:
     Window() = default;
+    void NoteGeometry();
+    void NoteChange();
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
@@ -66,6 +92,11 @@ private:
     bool minimized_ = false;
     bool fullScreen_ = false;
     std::string glDescription_;
+    std::filesystem::path placementFile_;  // empty: not remembered
+    WindowPlacement placement_;
+    bool placementDirty_ = false;
+    std::uint32_t changedAt_ = 0;  // SDL ticks of the last change
+    bool positionKnown_ = true;    // false where the desktop does not tell (Wayland)
     static inline EventHandler handler_ = nullptr;
 };
 

@@ -59,9 +59,11 @@ int WindowLoop::Run(Window& window, const LoopOptions& o) {
         const double now = Now();
         const float dt = o.fixedStep || o.pacedFixedStep ? 1.0f / 60.0f : static_cast<float>(now - last);
         last = now;
-        if (o.beforeStep) o.beforeStep();
+        // A suspended step only draws: a recorder must not count it as a frame of the run.
+        const bool live = !Engine::suspended();
+        if (live && o.beforeStep) o.beforeStep();
         Engine::Step(dt);
-        if (o.afterStep) o.afterStep();
+        if (live && o.afterStep) o.afterStep();
         const bool lastFrame = o.frames >= 0 && frame + 1 == o.frames;
         if (lastFrame && !o.screenshotPath.empty()) {
             std::string error;
@@ -73,12 +75,18 @@ int WindowLoop::Run(Window& window, const LoopOptions& o) {
             }
         }
         window.SwapBuffers();
-        if (!o.fixedStep) {
+        if (Engine::suspended() && !o.fixedStep) {
+            // In the background: redraw a few times a second, wake at once on an event.
+            SDL_WaitEventTimeout(nullptr, 100);
+            last = Now();
+            pacer.Start(last);
+        } else if (!o.fixedStep) {
             if (pacer.target() != Application::targetFrameRate) pacer.SetTarget(Application::targetFrameRate);
             const double wait = pacer.WaitAfterFrame(Now());
             if (wait > 0.0005) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
         }
     }
+    window.SavePlacement();
     return exitCode;
 }
 

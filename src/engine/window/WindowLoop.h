@@ -1,7 +1,9 @@
 #pragma once
 // The main loop of a windowed run: poll events, Engine::Step(measured seconds), swap, then sleep
 // to hold Application::targetFrameRate. Ends on window close, Application::Quit(), or after
-// `frames` frames. While minimised it sleeps and does not step (time stands still).
+// `frames` frames. While minimised it sleeps and does not step (time stands still); while the
+// engine is suspended (no focus) it redraws a few times a second. A pending window placement is
+// written when it ends.
 #include <functional>
 #include <string>
 
