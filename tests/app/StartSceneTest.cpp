@@ -194,10 +194,12 @@ TEST_F(Menu, LevelCoinsReachTheBalanceOnceWhateverIsTapped) {
     }
 }
 
-TEST_F(Menu, HomeCreditsBeforeTheFlightsAndCountsTheLabelUp) {
+TEST_F(Menu, HomeCreditsBeforeTheFlightsAndTheFlightsOnlyShowIt) {
     Seasoned();
     dm->SetCurCoins(10);
     dm->SetLevelCoins(25);
+    dm->SetCurChestStars(2);
+    dm->SetLevelStars(3);
     dm->toHomeFromGame = true;
     dm->gameWin = true;
     StartCanvasController& m = Open();
@@ -206,9 +208,29 @@ TEST_F(Menu, HomeCreditsBeforeTheFlightsAndCountsTheLabelUp) {
     EXPECT_EQ(dm->curCoins(), 35);
     EXPECT_EQ(m.coinsInFlight, 10);
     EXPECT_EQ(std::string(m.coinsAddText->text()), "10");
+    // The stars are in the box before they fly; the button fills as they land.
+    EXPECT_EQ(dm->curChestStars(), 5);
+    EXPECT_EQ(dm->levelStars(), 0);
+    EXPECT_EQ(m.starsInFlight, 3);
+    EXPECT_EQ(m.starChestStars[1]->color(), m.starReadyColor);
+    EXPECT_EQ(m.starChestStars[2]->color(), m.starWaitColor);
     Seconds(3);
     EXPECT_EQ(m.coinsInFlight, 0);
+    EXPECT_EQ(m.starsInFlight, 0);
     EXPECT_EQ(std::string(m.coinsAddText->text()), "35");
+    EXPECT_EQ(m.starChestStars[4]->color(), m.starReadyColor);
+    EXPECT_EQ(m.starChestStars[5]->color(), m.starWaitColor);
+    // Leaving the menu mid-flight loses nothing and flies nothing again.
+    dm->SetLevelStars(2);
+    Open().CompleteHome();
+    Seconds(1.1f);
+    ASSERT_EQ(StartCanvasController::instance()->starsInFlight, 2);
+    dm->toHomeFromGame = false;
+    StartCanvasController& again = Open();
+    Seconds(1.5f);
+    EXPECT_EQ(again.starsInFlight, 0);
+    EXPECT_EQ(dm->curChestStars(), 7);
+    EXPECT_EQ(again.starChestStars[6]->color(), again.starReadyColor);
 }
 
 TEST_F(Menu, ReviewAtLevelTwentyFiveSetsBothFlagsOnce) {

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/scenes/SpriteArt.h"
 #include "engine/core/Component.h"
@@ -189,8 +191,12 @@ RewardBoxes BuildRewardBoxes(kit::Shapes& shapes, RectTransform* root, StartCanv
                  ->gameObject();
         menu->chestFreeNode = c.holder;
         menu->openFreeAsAd = [o] { o->OpenAsAd(); };
-        menu->freeChestTimeText = [o](const std::string& t) {
-            if (o->chestTimeText != nullptr) o->chestTimeText->SetText("NEXT FREE BOX IN " + t);
+        menu->freeChestTimeText = [o](std::string_view t) {
+            if (o->chestTimeText == nullptr) return;
+            char line[64];
+            const int n =
+                std::snprintf(line, sizeof line, "NEXT FREE BOX IN %.*s", static_cast<int>(t.size()), t.data());
+            o->chestTimeText->SetText(std::string_view(line, static_cast<size_t>(std::clamp(n, 0, 63))));
         };
         menu->freeChestReady = [o] { o->GiftReady(); };
         if (freeButton != nullptr) freeButton->onClick.Add([c] { c.holder->SetActive(true); });
