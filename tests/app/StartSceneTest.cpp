@@ -92,6 +92,7 @@ TEST_F(Menu, FirstLaunchHidesTheMetaGameAndShowsTheTerms) {
     EXPECT_TRUE(dm->TermsAndPrivacyAccepted());
     Seconds(0.6f);
     EXPECT_EQ(kx::SceneManager::GetActiveScene().name(), "Game");
+    EXPECT_FALSE(kx::Input::tapKeysHeld()) << "in the run Space and pad A fire again";
 }
 
 TEST_F(Menu, BackFromALostRunShowsReplayAndTheLossSign) {
