@@ -42,6 +42,7 @@ TEST_F(StartLine, TellsTheLastRun) {
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -101,6 +102,9 @@ TEST_F(Menu, BackFromALostRunShowsReplayAndTheLossSign) {
     dm->gameWin = false;
     StartCanvasController& m = Open();
     EXPECT_EQ(std::string(m.playBtnText->text()), "REPLAY");
+    const kx::Transform* shadow = m.playBtnText->transform().parent()->Find("Shadow");
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_EQ(shadow->gameObject().GetComponent<kx::Text>()->text(), "REPLAY") << "the caption's shadow follows it";
     EXPECT_TRUE(m.glitchImage->gameObject().activeSelf());
     EXPECT_FALSE(On(m.logo));
     EXPECT_EQ(m.glitchBg1->color(), m.glitchBgColors[1]);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
@@ -19,6 +20,19 @@ namespace {
 
 using kx::Color;
 using kx::Vector2;
+
+// Whoever writes a caption writes the face only: its shadow copies the text.
+class CaptionShadow : public kx::Component {
+public:
+    kx::Text* caption = nullptr;
+    kx::Text* shadow = nullptr;
+
+protected:
+    void LateUpdate() override {
+        if (caption != nullptr && shadow != nullptr && shadow->text() != caption->text())
+            shadow->SetText(caption->text());
+    }
+};
 
 float Coverage(float signedDistance) { return std::clamp(0.5f - signedDistance, 0.0f, 1.0f); }
 
@@ -58,7 +72,7 @@ const Style kGreen{Hex(0x4CD964), Hex(0x2BA84A)};
 const Style kOrange{Hex(0xFFB01F), Hex(0xDB8400)};
 const Style kBlue{Hex(0x3D9BFF), Hex(0x2A70D0)};
 const Style kPink{Hex(0xFF5C8A), Hex(0xD63A68)};
-const Style kGrey{Hex(0xC3C7DD), Hex(0x9DA2C0)};
+const Style kGrey{Hex(0x8C91B5), Hex(0x6A6F94)};  // dark enough for a white caption
 
 Shapes& Shapes::Shared() {
     static Shapes shapes;
@@ -204,10 +218,16 @@ kx::Text* Label(kx::RectTransform* rt, const std::string& text, float size, Colo
 }
 
 kx::Text* ShadowedCaption(kx::RectTransform* parent, const std::string& text, float size, Color color) {
-    kx::RectTransform* shadow = Fill("Shadow", parent);
-    shadow->SetAnchoredPosition({0, -4});
-    Label(shadow, text, size, Color(0, 0, 0, 0.22f), kx::TextAnchor::MiddleCenter, true);
-    return Label(Fill("Caption", parent), text, size, color, kx::TextAnchor::MiddleCenter, true);
+    kx::RectTransform* shadowRT = Fill("Shadow", parent);
+    shadowRT->SetAnchoredPosition({0, -4});
+    kx::Text* shadow = Label(shadowRT, text, size, Color(0, 0, 0, 0.22f), kx::TextAnchor::MiddleCenter, true);
+    kx::Text* caption = Label(Fill("Caption", parent), text, size, color, kx::TextAnchor::MiddleCenter, true);
+    // A longer text ("REPLAY", a long title) shrinks to its ribbon or button instead of running out.
+    for (kx::Text* t : {shadow, caption}) t->SetBestFit(true, std::floor(size * 0.55f), size);
+    auto* follow = parent->gameObject().AddComponent<CaptionShadow>();
+    follow->caption = caption;
+    follow->shadow = shadow;
+    return caption;
 }
 
 UIButton* MakeButton(Shapes& shapes, kx::RectTransform* parent, const char* name, Vector2 position, Vector2 size,
