@@ -3,11 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "ads/AdsManager.h"
 #include "audio/AudioController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -19,7 +16,6 @@
 #include "engine/ui/UiTween.h"
 #include "profile/DataManager.h"
 #include "profile/DefaultSettings.h"
-#include "profile/RSettings.h"
 #include "profile/TimeManager.h"
 #include "screens/StartCanvasController.h"
 
@@ -376,34 +372,4 @@ void StartCanvasController::CompleteRestart() {
     // The level just finished, once more.
     if (_dm != nullptr && _dm->curLevel() > 0) _dm->SetCurLevel(_dm->curLevel() - 1);
     PlayPressed();
-}
-
-void StartCanvasController::FreeBoxVideoPressed() {
-    if (_dm == nullptr) return;
-    if (_dm->giftFree() > 0) {
-        OpenFreeBox(false);
-        return;
-    }
-    CV::AdsManager* ad = Ads();
-    if (ad == nullptr || !_dm->IsInternetAvailable()) return;
-    std::weak_ptr<StartCanvasController*> self = self_;
-    ad->ShowRewardedVideo([self](bool granted) {
-        auto alive = self.lock();
-        if (alive && granted) (*alive)->OpenFreeBox(true);
-    });
-}
-
-void StartCanvasController::OpenFreeBox(bool watched) {
-    // Coins from the amount table; stored before the claim shows them.
-    const std::vector<int> amounts = RSettings::GetIntArray("FreeGiftAmmount");
-    const int amount =
-        amounts.empty() ? 50 : amounts[static_cast<size_t>(rng.Range(0, static_cast<int>(amounts.size())))];
-    _dm->SetCurCoins(_dm->curCoins() + amount);
-    _dm->SetFreeChestCount(_dm->freeChestCount() + 1);
-    if (!watched || _dm->giftFree() > 0) {
-        _dm->SetGiftFree(0);
-        RunNewFreeLootBox();
-    }
-    if (_ac != nullptr) _ac->PlayChestOpen();
-    GetGift(dailyBonusPos, true, amount);
 }

@@ -160,8 +160,6 @@ public:
     void CompleteHome();
     void CompleteNext();
     void CompleteRestart();
-    // The free box screen's video: a granted reward opens the box for coins.
-    void FreeBoxVideoPressed();
     // The back key (Escape, gamepad B): one layer per press.
     void BackPressed();
 
@@ -224,7 +222,6 @@ private:
     void DrawChestStars(int n);
     void OpenComplete();
     void CreditLevelNow();
-    void OpenFreeBox(bool watched);
     CV::TimeManager* TimeService();
     CV::AdsManager* Ads();
 

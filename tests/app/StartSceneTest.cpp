@@ -39,6 +39,7 @@ TEST_F(StartLine, TellsTheLastRun) {
 #include <functional>
 
 #include "app/scenes/SceneRegistry.h"
+#include "app/scenes/SplashScene.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -94,6 +95,18 @@ TEST_F(Menu, FirstLaunchHidesTheMetaGameAndShowsTheTerms) {
     Seconds(0.6f);
     EXPECT_EQ(kx::SceneManager::GetActiveScene().name(), "Game");
     EXPECT_FALSE(kx::Input::tapKeysHeld()) << "in the run Space and pad A fire again";
+}
+
+TEST_F(Menu, TheSplashTermsAreAcceptedWithTheGamepad) {
+    kx::SceneManager::LoadScene(std::string(kestrix::kSplashSceneName));
+    Frames(2);
+    for (kx::KeyCode k : {kx::KeyCode::GamepadDpadDown, kx::KeyCode::GamepadA}) {
+        kx::Input::Simulate::KeyDown(k);
+        Frames(1);
+        kx::Input::Simulate::KeyUp(k);
+        Frames(1);
+    }
+    EXPECT_TRUE(dm->TermsAndPrivacyAccepted());
 }
 
 TEST_F(Menu, BackFromALostRunShowsReplayAndTheLossSign) {

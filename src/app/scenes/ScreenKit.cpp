@@ -13,6 +13,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "ui/MenuFocus.h"
+#include "ui/TextLinkHandle.h"
 #include "ui/UIButton.h"
 
 namespace kestrix::kit {
@@ -228,6 +230,30 @@ kx::Text* ShadowedCaption(kx::RectTransform* parent, const std::string& text, fl
     follow->caption = caption;
     follow->shadow = shadow;
     return caption;
+}
+
+TextLinkHandle* TermsLine(kx::RectTransform* rt, Color color, std::function<void(const std::string&)> onLink) {
+    auto* text = rt->gameObject().AddComponent<kx::Text>(
+        "By playing you accept our <link=\"terms\"><b><color=#5B4BE0>Terms of Use</color></b></link>\nand "
+        "<link=\"privacy\"><b><color=#5B4BE0>Privacy Policy</color></b></link>.");
+    text->SetFontSize(38);
+    text->SetColor(color);
+    text->SetAlignment(kx::TextAnchor::MiddleCenter);
+    text->SetWrap(false);
+    text->SetLineSpacing(1.15f);
+    auto* links = rt->gameObject().AddComponent<TextLinkHandle>();
+    links->onLinkClick()->Add([open = std::move(onLink)](const std::string& id, const std::string&, int) { open(id); });
+    return links;
+}
+
+MenuFocus* AddFocus(Shapes& shapes, kx::RectTransform* root) {
+    kx::RectTransform* ring = Place("Focus", root, {0, 0}, {100, 100});
+    Picture(ring, shapes.Rounded(200, 200, 60), Color(1, 1, 1, 0.4f));
+    ring->gameObject().SetActive(false);
+    auto* focus = root->gameObject().AddComponent<MenuFocus>();
+    focus->root = root;
+    focus->ring = ring;
+    return focus;
 }
 
 UIButton* MakeButton(Shapes& shapes, kx::RectTransform* parent, const char* name, Vector2 position, Vector2 size,

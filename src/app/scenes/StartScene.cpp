@@ -36,7 +36,6 @@
 #include "profile/DataManager.h"
 #include "screens/CloudProgressNodeScript.h"
 #include "screens/StartCanvasController.h"
-#include "ui/MenuFocus.h"
 #include "ui/TextLinkHandle.h"
 #include "ui/UIButton.h"
 #include "ui/UIButtonManager.h"
@@ -260,18 +259,9 @@ void Build(kx::Scene&) {
 
     // Terms line.
     RectTransform* terms = kit::Place("Terms", mainRT, {0, 90}, {1000, 130}, {0.5f, 0});
-    auto* termsText = terms->gameObject().AddComponent<kx::Text>(
-        "By playing you accept our <link=\"terms\"><b><color=#5B4BE0>Terms of Use</color></b></link>\nand "
-        "<link=\"privacy\"><b><color=#5B4BE0>Privacy Policy</color></b></link>.");
-    termsText->SetFontSize(38);
-    termsText->SetColor(Hex(0x33385E));
-    termsText->SetAlignment(kx::TextAnchor::MiddleCenter);
-    termsText->SetWrap(false);
-    auto* links = terms->gameObject().AddComponent<TextLinkHandle>();
-    links->onLinkClick()->Add(
-        [menu](const std::string& id, const std::string& text, int i) { menu->OnLinkSelection(id, text, i); });
+    menu->termsScript =
+        kit::TermsLine(terms, Hex(0x33385E), [menu](const std::string& id) { menu->OnLinkSelection(id, {}, 0); });
     menu->termsAndPrivacyTxt = &terms->gameObject();
-    menu->termsScript = links;
 
     menu->gunsNode = BuildGunScreen(shapes, canvas, root, menu, content != nullptr ? &content->guns : nullptr);
     gunBtn->onClick.Add([menu] { menu->SwitchGuns(); });
@@ -395,12 +385,7 @@ void Build(kx::Scene&) {
     }
 
     // Keyboard and gamepad focus, drawn over everything.
-    RectTransform* ring = kit::Place("Focus", root, {0, 0}, {100, 100});
-    kit::Picture(ring, shapes.Rounded(200, 200, 60), Color(1, 1, 1, 0.4f));
-    ring->gameObject().SetActive(false);
-    auto* focus = canvas->gameObject().AddComponent<MenuFocus>();
-    focus->root = root;
-    focus->ring = ring;
+    kit::AddFocus(shapes, root);
 
     if (const DataManager* dm = DataManager::instance())
         resultText->SetText(dm->gameWin ? "LEVEL " + std::to_string(dm->curLevel()) + " CLEARED!"
