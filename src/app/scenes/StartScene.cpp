@@ -50,8 +50,12 @@ using kx::Vector2;
 
 constexpr int kMenuGunLayer = 20;  // the gun button's model, seen only by its own camera
 
-// A toggle drawn in its state: a pill with the knob at the "on" or "off" end (not tinted).
+// A toggle drawn in its state: a pill with the knob at the "on" or "off" end (not tinted). Drawn
+// once per process: the menu is built again after every run.
 std::shared_ptr<kx::Sprite> Switch(bool on) {
+    static std::shared_ptr<kx::Sprite> drawn[2];
+    std::shared_ptr<kx::Sprite>& slot = drawn[on ? 1 : 0];
+    if (slot) return slot;
     const int w = 132, h = 72;
     auto tex = std::make_shared<kx::Texture>(w, h);
     const Color pill = on ? Hex(0x4CD26B) : Hex(0xC9CBE0);
@@ -67,7 +71,8 @@ std::shared_ptr<kx::Sprite> Switch(bool on) {
             tex->SetPixel(x, y, c);
         }
     tex->Apply();
-    return kx::Sprite::Create(tex);
+    slot = kx::Sprite::Create(tex);
+    return slot;
 }
 
 // The gun button's model: a slow turn with a gentle tilt.
@@ -123,8 +128,9 @@ void Build(kx::Scene&) {
     kx::Canvas* canvas = kx::Canvas::Create("StartCanvas");
     RectTransform* root = canvas->gameObject().GetComponent<RectTransform>();
     kit::Shapes& shapes = kit::Shapes::Shared();
-    kit::Picture(kit::Fill("Background", root), kit::VerticalGradient(kit::palette::kSkyBottom, kit::palette::kSkyTop),
-                 Color(1, 1, 1, 1));
+    static const std::shared_ptr<kx::Sprite> sky =
+        kit::VerticalGradient(kit::palette::kSkyBottom, kit::palette::kSkyTop);
+    kit::Picture(kit::Fill("Background", root), sky, Color(1, 1, 1, 1));
     auto* menu = canvas->gameObject().AddComponent<StartCanvasController>();
     GameContent* content = nullptr;
     try {
