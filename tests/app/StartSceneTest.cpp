@@ -45,6 +45,7 @@ TEST_F(StartLine, TellsTheLastRun) {
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "level/Guns.h"
@@ -78,12 +79,19 @@ protected:
     }
     static void Seconds(float s) { Frames(static_cast<int>(s * 60 + 0.5f)); }
     static bool On(const kx::GameObject* go) { return go != nullptr && go->activeSelf(); }
+    // The gun button's model is drawn (its camera renders) only while the button shows.
+    static bool GunButtonDrawn() {
+        for (const kx::Camera* c : kx::Camera::allCameras())
+            if (c->gameObject().name() == "MenuGunCamera") return true;
+        return false;
+    }
 };
 
 TEST_F(Menu, FirstLaunchHidesTheMetaGameAndShowsTheTerms) {
     dm->SetGiftFree(1);  // a free box waits, but the boxes are not shown yet
     StartCanvasController& m = Open();
     for (kx::GameObject* go : m.hideList) EXPECT_FALSE(On(go));
+    EXPECT_FALSE(GunButtonDrawn());
     EXPECT_FALSE(On(m.freeChestGlowsGO[0])) << "a ready free box's glow waits for its box";
     EXPECT_TRUE(On(m.termsAndPrivacyTxt));
     EXPECT_TRUE(On(m.logo));
@@ -128,7 +136,9 @@ TEST_F(Menu, BackFromALostRunShowsReplayAndTheLossSign) {
 TEST_F(Menu, BackKeyPeelsOneLayerAtATimeAndQuitsLast) {
     Seasoned();
     StartCanvasController& m = Open();
+    EXPECT_TRUE(GunButtonDrawn());
     m.SwitchGuns();
+    EXPECT_FALSE(GunButtonDrawn());
     m.SettingsPressed();
     EXPECT_EQ(dm->screenState, DataManager::ScreenState::WindowPopup);
     m.SettingsPressed();  // closing leaves the state
@@ -138,6 +148,7 @@ TEST_F(Menu, BackKeyPeelsOneLayerAtATimeAndQuitsLast) {
     m.BackPressed();
     EXPECT_EQ(dm->screenState, DataManager::ScreenState::Menu);
     EXPECT_TRUE(On(m.mainNode));
+    EXPECT_TRUE(GunButtonDrawn());
     m.ShowGC();
     m.BackPressed();
     EXPECT_FALSE(On(m.leaderboardNode));

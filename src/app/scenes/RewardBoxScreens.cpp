@@ -121,24 +121,6 @@ Common Layout(kit::Shapes& shapes, ChestOpener* o, StartCanvasController* menu, 
     return {&holder->gameObject(), card};
 }
 
-// The reward gun's camera draws only while a box screen is up (one holder per screen).
-class StageWhileShown : public kx::Component {
-public:
-    kx::Camera* camera = nullptr;
-    std::shared_ptr<int> shown;  // screens up, shared by the holders
-
-protected:
-    void OnEnable() override { Set(+1); }
-    void OnDisable() override { Set(-1); }
-
-private:
-    void Set(int d) {
-        if (!shown) return;
-        *shown = std::max(*shown + d, 0);
-        if (camera != nullptr) camera->SetEnabled(*shown > 0);
-    }
-};
-
 class MenuPreview : public kx::Component {
 public:
     int which = 0;
@@ -245,13 +227,7 @@ RewardBoxes BuildRewardBoxes(kit::Shapes& shapes, RectTransform* root, StartCanv
         if (starButton != nullptr) starButton->onClick.Add([c] { c.holder->SetActive(true); });
         out.star = o;
     }
-    auto shown = std::make_shared<int>(0);
-    for (ChestOpener* o : {static_cast<ChestOpener*>(out.free), static_cast<ChestOpener*>(out.star)}) {
-        auto* w = o->gameObject().AddComponent<StageWhileShown>();
-        w->camera = stage.camera;
-        w->shown = shown;
-    }
-    stage.camera->SetEnabled(false);
+    kit::DrawWhileShown(stage, {&out.free->gameObject(), &out.star->gameObject()});
     return out;
 }
 

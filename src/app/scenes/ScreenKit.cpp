@@ -36,6 +36,24 @@ protected:
     }
 };
 
+// Counts the screens up that show a stage's picture (one per screen, sharing the count).
+class StageWhileShown : public kx::Component {
+public:
+    kx::Camera* camera = nullptr;
+    std::shared_ptr<int> shown;
+
+protected:
+    void OnEnable() override { Set(+1); }
+    void OnDisable() override { Set(-1); }
+
+private:
+    void Set(int d) {
+        if (!shown) return;
+        *shown = std::max(*shown + d, 0);
+        if (camera != nullptr) camera->SetEnabled(*shown > 0);
+    }
+};
+
 float Coverage(float signedDistance) { return std::clamp(0.5f - signedDistance, 0.0f, 1.0f); }
 
 float RoundedDistance(float px, float py, float w, float h, float r) {
@@ -299,6 +317,17 @@ ModelStage MakeModelStage(const std::string& name, kx::Vector3 rigPosition, kx::
     stage.camera->targetTexture = stage.target;
     stage.camera->depth = depth;
     return stage;
+}
+
+void DrawWhileShown(const ModelStage& stage, std::initializer_list<kx::GameObject*> screens) {
+    auto shown = std::make_shared<int>(0);
+    for (kx::GameObject* screen : screens) {
+        if (screen == nullptr) continue;
+        auto* w = screen->AddComponent<StageWhileShown>();
+        w->camera = stage.camera;
+        w->shown = shown;
+    }
+    if (stage.camera != nullptr) stage.camera->SetEnabled(false);
 }
 
 }  // namespace kestrix::kit

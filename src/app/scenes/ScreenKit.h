@@ -3,6 +3,7 @@
 // (drawn white, tinted by the Image), and placed elements, labels and chunky buttons.
 // Positions are canvas units (1080 x 1920 reference) from the anchor.
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 
 namespace kx {
 class Camera;
+class GameObject;
 class Image;
 class RenderTexture;
 class Transform;
@@ -108,5 +110,8 @@ struct ModelStage {
 };
 ModelStage MakeModelStage(const std::string& name, kx::Vector3 rigPosition, kx::Vector3 cameraOffset, int layer, int w,
                           int h, float depth);
+// The stage's camera draws only while one of `screens` (the objects that show its picture) is
+// active in the hierarchy; off until then. Call before the screens first wake.
+void DrawWhileShown(const ModelStage& stage, std::initializer_list<kx::GameObject*> screens);
 
 }  // namespace kestrix::kit

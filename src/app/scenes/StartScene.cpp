@@ -210,6 +210,7 @@ void Build(kx::Scene&) {
     menu->gunNotif = &notif->gameObject();
     kit::Label(kit::Place("Caption", gunCard, {0, 34}, {500, 60}, {0.5f, 0}), "MY GUNS", 44, kit::palette::kInk,
                kx::TextAnchor::MiddleCenter, true);
+    kit::DrawWhileShown(stage, {&gunCard->gameObject()});  // hidden on a first launch and under the gun screen
     auto* gunBtn = gunCard->gameObject().AddComponent<UIButton>();
     gunBtn->objectsToScale = {gunCard};
 
