@@ -1,5 +1,6 @@
 // The frame budget on a weak machine: a drawn frame of a real run (busiest level, gun climbing,
-// HUD up, shells and bursts flying) and of the "Start" scene, at 540x960 offscreen. Per frame:
+// HUD up, shells and bursts flying) and of the "Start" scene (a returning player's menu, and the
+// free box showing its reward gun over it), at 540x960 offscreen. Per frame:
 // wall time, main-thread and all threads' CPU, draw calls, triangles, state changes and heap allocations of every
 // thread, the driver's included. The rasterizer's threads are fixed when the context is made, so
 // LP_NUM_THREADS is set per process: bench/frame_table.sh runs this for default, 4 and 1.
@@ -11,6 +12,8 @@
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/window/Window.h"
+#include "screens/ChestFreeOpener.h"
+#include "screens/StartCanvasController.h"
 #include "support/BenchWindow.h"
 #include "support/MallocCounter.h"
 #include "support/RunDriver.h"
@@ -71,15 +74,32 @@ void BM_GameFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_StartFrame(benchmark::State& state) {
+// A returning player's menu: the gun button's model turning, the boxes shown. With `box`, the
+// free box screen is up over it, its reward gun spinning.
+void StartFrame(benchmark::State& state, bool box) {
     Prepare();
     auto window = OpenWindow(state);
     if (!window) return;
     {
         kx::RenderSystem renderer;
         NewWorld();
+        DataManager* dm = DataManager::instance();
+        dm->SetFirstTutorCompleted(true);
+        dm->SetTermsAndPrivacyAccepted(true);
+        dm->SetFirstLootbox(false);
+        dm->SetGiftFree(1);
         kx::SceneManager::LoadScene("Start");
-        for (int i = 0; i < 120; ++i) {
+        kx::Engine::Step(kFrame);
+        if (box) {
+            StartCanvasController* menu = StartCanvasController::instance();
+            if (menu == nullptr || menu->chestFreeNode == nullptr) {
+                state.SkipWithError("no menu");
+                return;
+            }
+            menu->chestFreeNode->SetActive(true);
+            menu->chestFreeNode->GetComponent<ChestFreeOpener>()->OpenChest();
+        }
+        for (int i = 0; i < 150; ++i) {  // past the box's burst: the reward gun is on show
             kx::Engine::Step(kFrame);
             glFinish();
         }
@@ -87,7 +107,12 @@ void BM_StartFrame(benchmark::State& state) {
         kx::Engine::Reset();
     }
 }
+
+void BM_StartFrame(benchmark::State& state) { StartFrame(state, false); }
 BENCHMARK(BM_StartFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_StartBoxFrame(benchmark::State& state) { StartFrame(state, true); }
+BENCHMARK(BM_StartBoxFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

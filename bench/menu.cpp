@@ -1,8 +1,9 @@
-// The "Start" scene: its start-up from the scene load to the first frame, and one frame of logic
-// and UI (headless) with every animation running at once: the coins and stars a finished level
-// brought back flying, the count-up, the level complete panel, the free box bursting and its reward
-// gun spinning and fading in, the gun button's model turning; heap allocations per frame.
+// The "Start" scene: its start-up from the scene load to the first frame (headless, and drawn
+// offscreen at 540x960 until the GPU is done), and one frame of logic and UI (headless) with every animation running at
+// once: the coins and stars a finished level brought back flying, the count-up, the level complete panel, the free box
+// bursting and its reward gun spinning and fading in, the gun button's model turning; heap allocations per frame.
 #include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
 
 #include <filesystem>
 
@@ -13,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/services/config/Paths.h"
 #include "engine/services/config/RemoteConfig.h"
 #include "profile/DataManager.h"
@@ -20,6 +22,7 @@
 #include "screens/ChestFreeOpener.h"
 #include "screens/StartCanvasController.h"
 #include "support/AllocationCounter.h"
+#include "support/BenchWindow.h"
 
 namespace {
 
@@ -73,6 +76,27 @@ void BM_MenuStartUp(benchmark::State& state) {
     kx::Engine::Reset();
 }
 BENCHMARK(BM_MenuStartUp)->Unit(benchmark::kMillisecond);
+
+// The same, drawn: the first frame uploads the menu's textures and draws the gun button's model
+// into its picture. The first iteration is the process's first menu (sprites are made then).
+void BM_MenuStartUpDrawn(benchmark::State& state) {
+    Prepare();
+    auto window = bench::OpenWindow(state);
+    if (!window) return;
+    {
+        kx::RenderSystem renderer;
+        for (auto _ : state) {
+            state.PauseTiming();
+            NewWorld();
+            state.ResumeTiming();
+            kx::SceneManager::LoadScene("Start");
+            kx::Engine::Step(kFrame);
+            glFinish();
+        }
+        kx::Engine::Reset();
+    }
+}
+BENCHMARK(BM_MenuStartUpDrawn)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // 180 frames (3 s) measured from 2.2 s after the load: the level's coins and stars left at 1 s,
 // the box was opened at once and showed its gun at about 2.1 s; all of it is still moving.

@@ -3,8 +3,10 @@
 // synced folder). It holds the level reached ("UserGameLevel") and the gun-progress text
 // ("UserGameGuns"). The folder: --cloud-dir DIR, else "cloudDir" in app.json, else <data dir>/cloud.
 //
-// Writes go to a temporary file that is then renamed over the copy, so a reader never sees half a
-// file. A copy that cannot be read or parsed is ignored with a warning (Read gives nothing).
+// Writes go to a temporary file of the writer's own (pid and a random part, created exclusively)
+// that is then renamed over the copy, so a reader never sees half a file and two installs writing
+// at once never share one; the last rename wins. A copy that cannot be read or parsed is ignored with a warning (Read
+// gives nothing).
 #include <filesystem>
 #include <optional>
 #include <string>

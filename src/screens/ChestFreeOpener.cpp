@@ -80,7 +80,7 @@ ChestReward ChestFreeOpener::Draw() {
     const int count = _dm->freeChestCount();
     _dm->SetFreeChestCount(count + 1);
     return Choose(RSettings::GetIntArray("FreeChestRaw"), count, RSettings::GetIntArray("FreeGiftAmmount"),
-                  guns != nullptr ? *guns : Guns{}, *_dm, rng);
+                  guns != nullptr ? *guns : NoGuns(), *_dm, rng);
 }
 
 void ChestFreeOpener::AfterGift() {

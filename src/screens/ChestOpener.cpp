@@ -73,6 +73,11 @@ ChestReward ChestOpener::Choose(const std::vector<int>& rows, int count, const s
     return r;
 }
 
+const Guns& ChestOpener::NoGuns() {
+    static const Guns none;
+    return none;
+}
+
 void ChestOpener::AddToNotif(DataManager& dm, int gun, int skin) {
     std::vector<std::string> notices = dm.gunsSkinsNotifs();
     notices.push_back(std::to_string(gun) + "-" + std::to_string(skin));

@@ -94,6 +94,9 @@ protected:
     virtual void AfterGift() {}
     virtual bool CanOpen() const { return true; }
 
+    // Stands in for missing records (a reference: a copy of the records costs a heap of strings).
+    static const Guns& NoGuns();
+
     void Reset();
     void AppearGift();
     kx::Routine OpenChestRoutine();

@@ -46,7 +46,7 @@ ChestReward ChestStarOpener::Draw() {
     const int count = _dm->starChestCount();
     _dm->SetStarChestCount(count + 1);
     return Choose(RSettings::GetIntArray("StarChestRaw"), count, RSettings::GetIntArray("StarGiftAmmount"),
-                  guns != nullptr ? *guns : Guns{}, *_dm, rng);
+                  guns != nullptr ? *guns : NoGuns(), *_dm, rng);
 }
 
 void ChestStarOpener::ClaimGift() {

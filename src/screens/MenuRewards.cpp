@@ -3,11 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "ads/AdsManager.h"
 #include "audio/AudioController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -19,7 +16,6 @@
 #include "engine/ui/UiTween.h"
 #include "profile/DataManager.h"
 #include "profile/DefaultSettings.h"
-#include "profile/RSettings.h"
 #include "profile/TimeManager.h"
 #include "screens/StartCanvasController.h"
 
@@ -81,22 +77,36 @@ void StartCanvasController::UpdateGift() {
     for (kx::GameObject* go : freeChestGlowsGO) Show(go, ready && BoxesShown());
 }
 
-std::string StartCanvasController::GiftTimerText(int t) {
+std::string_view StartCanvasController::GiftTimerText(int t, TimerText& out) {
     t = std::max(t, 0);
     const int h = t / 3600, m = (t % 3600) / 60, sec = t % 60;
-    if (t >= 3600) return std::to_string(h) + "h " + std::to_string(m) + "min";
-    return std::to_string(m) + "m " + std::to_string(sec) + "sec";
+    const int len = t >= 3600 ? std::snprintf(out.data(), out.size(), "%dh %dmin", h, m)
+                              : std::snprintf(out.data(), out.size(), "%dm %dsec", m, sec);
+    return {out.data(), static_cast<size_t>(std::clamp(len, 0, static_cast<int>(out.size()) - 1))};
+}
+
+std::string StartCanvasController::GiftTimerText(int t) {
+    TimerText buf;
+    return std::string(GiftTimerText(t, buf));
 }
 
 void StartCanvasController::UpdateGiftTimer(int t) {
-    const std::string text = GiftTimerText(t);
+    // Once a second while the menu is up: formatted in place, nothing allocated.
+    TimerText buf;
+    const std::string_view text = GiftTimerText(t, buf);
     if (giftTimeText != nullptr) giftTimeText->SetText(text);
     if (freeChestTimeText) freeChestTimeText(text);
 }
 
 void StartCanvasController::UpdateChestStars() {
     if (_dm == nullptr) return;
-    const int n = _dm->curChestStars();
+    // Stars still flying are stored already; the button shows them as they land.
+    chestStarsStored_ = _dm->curChestStars();
+    chestStarsShown_ = std::max(chestStarsStored_ - starsInFlight, 0);
+    DrawChestStars(chestStarsShown_);
+}
+
+void StartCanvasController::DrawChestStars(int n) {
     const int slots = static_cast<int>(starChestStars.size());
     const bool ready = slots > 0 && n >= slots;
     if (starChestReadyText != nullptr) starChestReadyText->SetText(ready ? "READY" : "");
@@ -137,49 +147,47 @@ void StartCanvasController::GetCoinsFromGame() {
 
 void StartCanvasController::MakeStars() {
     if (_dm == nullptr) return;
-    int pending = _dm->levelStars();
-    const int pool = static_cast<int>(starPool.size());
-    if (pending > pool) {
-        // More stars than flying pictures: the surplus lands at once.
-        const int surplus = pending - pool;
-        _dm->SetCurChestStars(_dm->curChestStars() + surplus);
-        _dm->SetLevelStars(pending - surplus);
-        pending = pool;
-        UpdateChestStars();
-        if (starChestUpdate) starChestUpdate();
-    }
+    const int earned = _dm->levelStars();
+    if (earned <= 0) return;
+    // Stored together before anything moves, like the coins: a flight cut short loses nothing,
+    // and a landing star touches no storage.
+    _dm->SetCurChestStars(_dm->curChestStars() + earned);
+    _dm->SetLevelStars(0);
+    if (starChestUpdate) starChestUpdate();
+    int flying = 0;
+    for (kx::RectTransform* star : starPool) flying += star != nullptr && !star->gameObject().activeSelf() ? 1 : 0;
+    flying = std::min(flying, earned);  // the surplus lands at once
+    starsInFlight += flying;
+    UpdateChestStars();
     kx::Vector2 offset{0, 0};
-    for (int i = 0; i < pending; ++i) {
+    int made = 0;
+    for (kx::RectTransform* star : starPool) {
+        if (made >= flying) break;
+        if (star == nullptr || star->gameObject().activeSelf()) continue;
         offset.x += rng.Range(-50.0f, 50.0f);
         offset.y += rng.Range(25.0f, 50.0f);
-        FlyStar(i, offset);
+        FlyStar(*star, made++, offset);
     }
 }
 
-void StartCanvasController::FlyStar(int i, kx::Vector2 offset) {
-    kx::RectTransform* star = starPool[i];
-    if (star == nullptr) return;
-    star->gameObject().SetActive(true);
-    star->SetAnchoredPosition(playPos);
-    star->transform().SetLocalScale({0, 0, 1});
-    ++starsInFlight;
+void StartCanvasController::FlyStar(kx::RectTransform& star, int i, kx::Vector2 offset) {
+    star.gameObject().SetActive(true);
+    star.SetAnchoredPosition(playPos);
+    star.transform().SetLocalScale({0, 0, 1});
     const float delay = 0.2f * static_cast<float>(i);
-    kx::Tween::Scale(star->transform(), 1.0f, 0.3f).SetDelay(delay);
-    kx::UiTween::AnchorPos(*star, playPos + offset, 1.0f)
+    kx::RectTransform* s = &star;
+    kx::Tween::Scale(star.transform(), 1.0f, 0.3f).SetDelay(delay);
+    kx::UiTween::AnchorPos(star, playPos + offset, 1.0f)
         .SetEase(kx::Ease::OutSine)
         .SetDelay(delay)
-        .OnComplete([this, star] {
-            kx::UiTween::AnchorPos(*star, starBoxPos, 0.5f).SetEase(kx::Ease::InSine).OnComplete([this, star] {
-                star->gameObject().SetActive(false);
-                --starsInFlight;
+        .OnComplete([this, s] {
+            kx::UiTween::AnchorPos(*s, starBoxPos, 0.5f).SetEase(kx::Ease::InSine).OnComplete([this, s] {
+                s->gameObject().SetActive(false);
+                starsInFlight = std::max(starsInFlight - 1, 0);
                 if (chestStarBtn != nullptr) Bump(chestStarBtn->transform());
                 if (_ac != nullptr) _ac->PlayStarDrop();
-                if (_dm != nullptr) {
-                    _dm->SetCurChestStars(_dm->curChestStars() + 1);
-                    _dm->SetLevelStars(std::max(_dm->levelStars() - 1, 0));
-                }
-                UpdateChestStars();
-                if (starChestUpdate) starChestUpdate();
+                chestStarsShown_ = std::min(chestStarsShown_ + 1, chestStarsStored_);
+                DrawChestStars(chestStarsShown_);
             });
         });
 }
@@ -359,34 +367,4 @@ void StartCanvasController::CompleteRestart() {
     // The level just finished, once more.
     if (_dm != nullptr && _dm->curLevel() > 0) _dm->SetCurLevel(_dm->curLevel() - 1);
     PlayPressed();
-}
-
-void StartCanvasController::FreeBoxVideoPressed() {
-    if (_dm == nullptr) return;
-    if (_dm->giftFree() > 0) {
-        OpenFreeBox(false);
-        return;
-    }
-    CV::AdsManager* ad = Ads();
-    if (ad == nullptr || !_dm->IsInternetAvailable()) return;
-    std::weak_ptr<StartCanvasController*> self = self_;
-    ad->ShowRewardedVideo([self](bool granted) {
-        auto alive = self.lock();
-        if (alive && granted) (*alive)->OpenFreeBox(true);
-    });
-}
-
-void StartCanvasController::OpenFreeBox(bool watched) {
-    // Coins from the amount table; stored before the claim shows them.
-    const std::vector<int> amounts = RSettings::GetIntArray("FreeGiftAmmount");
-    const int amount =
-        amounts.empty() ? 50 : amounts[static_cast<size_t>(rng.Range(0, static_cast<int>(amounts.size())))];
-    _dm->SetCurCoins(_dm->curCoins() + amount);
-    _dm->SetFreeChestCount(_dm->freeChestCount() + 1);
-    if (!watched || _dm->giftFree() > 0) {
-        _dm->SetGiftFree(0);
-        RunNewFreeLootBox();
-    }
-    if (_ac != nullptr) _ac->PlayChestOpen();
-    GetGift(dailyBonusPos, true, amount);
 }

@@ -4,8 +4,8 @@
 // star box progress, the coins and stars a finished level brought back, the daily bonus and the
 // flights that show them). Every reference is set by the scene builder; a null one is skipped.
 //
-// Coins are stored before any flight or count-up starts; an animation only shows what is stored.
-// Stars are stored one per arrival, so a flight cut short is flown again at the next menu start.
+// Coins and stars are stored before any flight or count-up starts; an animation only shows what
+// is stored, so a landing star or coin writes nothing (and allocates nothing).
 // Flights use the builder's pools (no object is made while the menu runs). Positions given here
 // (playPos, coinIconPos, starBoxPos, dailyBonusPos) are anchored positions in `flightLayer`.
 // Times are scaled seconds. Main thread only.
@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -113,7 +114,7 @@ public:
     // Called right after the free box screen is shown as a video offer.
     std::function<void()> openFreeAsAd;
     // Told the free box timer text and readiness (the free box screen's copy).
-    std::function<void(const std::string&)> freeChestTimeText;
+    std::function<void(std::string_view)> freeChestTimeText;
     std::function<void()> freeChestReady;
     std::function<void()> starChestUpdate;
     // Null: the process services (CV::AdsManager::Instance(), CV::TimeManager::Instance()).
@@ -159,8 +160,6 @@ public:
     void CompleteHome();
     void CompleteNext();
     void CompleteRestart();
-    // The free box screen's video: a granted reward opens the box for coins.
-    void FreeBoxVideoPressed();
     // The back key (Escape, gamepad B): one layer per press.
     void BackPressed();
 
@@ -184,7 +183,10 @@ public:
     void MakeCoins(kx::Vector2 pos, int count);
     kx::Routine TextLabelUpdate(kx::Text* label, int from, int to, float delay);
 
-    // "3h 59min" from one hour up, else "12m 5sec" (t clamped to 0 or more).
+    // "3h 59min" from one hour up, else "12m 5sec" (t clamped to 0 or more). The first form
+    // writes into `out` and returns a view of it.
+    using TimerText = std::array<char, 32>;
+    static std::string_view GiftTimerText(int t, TimerText& out);
     static std::string GiftTimerText(int t);
     // The remote "<name>_GUN" rows ("force,bullets,speed") into the first `count` records. A row
     // of another length, or with a part that is not a number, leaves its record alone.
@@ -216,10 +218,10 @@ private:
     kx::Routine StartRoutine();
     kx::Routine PlayGameRoutine();
     kx::Routine AskUserNotif();
-    void FlyStar(int i, kx::Vector2 offset);
+    void FlyStar(kx::RectTransform& star, int i, kx::Vector2 offset);
+    void DrawChestStars(int n);
     void OpenComplete();
     void CreditLevelNow();
-    void OpenFreeBox(bool watched);
     CV::TimeManager* TimeService();
     CV::AdsManager* Ads();
 
@@ -228,7 +230,10 @@ private:
     AudioController* _ac = nullptr;
     GlobalSplash* _gs = nullptr;
     bool playing_ = false;
-    int dailyBonusShown_ = 0;  // the bonus on the open panel, already in the balance
+    int dailyBonusShown_ = 0;
+    int chestStarsStored_ = 0;  // curChestStars as last read
+    int chestStarsShown_ = 0;   // what the star box button shows (landed stars only)  // the bonus on the open panel,
+                                // already in the balance
     // Reward callbacks hold this weakly: one that comes after the menu is gone finds it expired.
     std::shared_ptr<StartCanvasController*> self_ = std::make_shared<StartCanvasController*>(this);
     kx::ListenerId timeListener_ = 0;

@@ -107,12 +107,26 @@ void MenuFocus::Place() {
         ring->SetSizeDelta(rt->sizeDelta() + kx::Vector2(margin, margin));
 }
 
+void MenuFocus::OnEnable() {
+    if (!holdsKeys_) kx::Input::HoldTapKeys();
+    holdsKeys_ = true;
+}
+
+void MenuFocus::OnDisable() {
+    if (holdsKeys_) kx::Input::ReleaseTapKeys();
+    holdsKeys_ = false;
+}
+
 void MenuFocus::Update() {
     using kx::Input;
     using kx::KeyCode;
-    // Space and pad A also act as a touch at the screen's centre: that one is not a pointer.
-    const bool padTouch = Input::GetKey(KeyCode::Space) || Input::GetKey(KeyCode::GamepadA);
-    if (Input::GetMouseButtonDown(0) || (Input::touchCount() > 0 && !padTouch)) {
+    // A finger or the mouse takes over from the keys.
+    bool pointer = Input::GetMouseButtonDown(0);
+    for (int i = 0; i < Input::touchCount() && !pointer; ++i) {
+        const kx::TouchSource from = Input::GetTouch(i).source;
+        pointer = from == kx::TouchSource::Finger || from == kx::TouchSource::Mouse;
+    }
+    if (pointer) {
         if (ring != nullptr && ring->gameObject().activeSelf()) ring->gameObject().SetActive(false);
         focused_ = nullptr;
         return;
@@ -122,7 +136,10 @@ void MenuFocus::Update() {
     if (down(KeyCode::RightArrow, KeyCode::GamepadDpadRight)) Move(1, 0);
     if (down(KeyCode::UpArrow, KeyCode::GamepadDpadUp)) Move(0, 1);
     if (down(KeyCode::DownArrow, KeyCode::GamepadDpadDown)) Move(0, -1);
-    if (focused_ != nullptr && (down(KeyCode::Return, KeyCode::GamepadA) || Input::GetKeyDown(KeyCode::Space)))
+    const bool press = down(KeyCode::Return, KeyCode::GamepadA) || Input::GetKeyDown(KeyCode::Space);
+    if (press && !Usable(focused_))
+        Move(0, 0);  // nothing to press yet: show where the focus starts
+    else if (press)
         Press();
     else if (focused_ != nullptr && !Usable(focused_) && ring != nullptr && ring->gameObject().activeSelf())
         ring->gameObject().SetActive(false);

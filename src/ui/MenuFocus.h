@@ -1,7 +1,9 @@
 #pragma once
 // Keyboard and gamepad focus for a screen of buttons: the arrow keys or the D-pad move a visible
-// ring to the nearest button in that direction, Return, Space or gamepad A presses it. The back key
-// is the screen's own (Input::BackPressed). Only the buttons of the top layer under `root` take
+// ring to the nearest button in that direction, Return, Space or gamepad A presses it (with nothing
+// focused they show the ring on the first button). While enabled it holds Space and pad A as plain
+// keys (Input::HoldTapKeys), so they press the focused button and tap nothing under the screen's
+// centre. The back key is the screen's own (Input::BackPressed). Only the buttons of the top layer under `root` take
 // part: the last active child (or grandchild) that has a picture of its own, as a dimmed panel
 // does; with none, every button under `root`.
 //
@@ -26,9 +28,12 @@ public:
     void Press();
 
 protected:
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
 private:
+    bool holdsKeys_ = false;
     bool Usable(const UIButton* b) const;
     void Place();
     UIButton* focused_ = nullptr;

@@ -3,7 +3,8 @@
 // scale tween for a graphic first ends the one it started before, so a release replaces a press
 // that is still running instead of fighting it, while other tweens of the graphic (a shake, a
 // slide) go on. Scales are uniform factors, durations seconds of scaled time.
-// Slots grow to the highest index used; nothing is allocated once they have.
+// Slots grow to the highest index used (Reserve sizes them up front); nothing is allocated once
+// they have.
 #include <cstddef>
 #include <vector>
 
@@ -20,6 +21,9 @@ public:
     // `amplitude` > 0 sets the overshoot (Back) or amplitude (Elastic) of the ease.
     void To(std::size_t index, kx::Transform& graphic, float scale, float duration, kx::Ease ease,
             float amplitude = 0.0f);
+    void Reserve(std::size_t count) {
+        if (tweens_.size() < count) tweens_.resize(count);
+    }
     // Ends one graphic's running scale tween (where it is).
     void Stop(std::size_t index);
     void StopAll();

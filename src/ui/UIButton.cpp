@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 
 void UIButton::Start() {
+    scales_.Reserve(objectsToScale.size());  // the first press or pulse allocates nothing
     if (animIfDisabled) RecordRestPositions();
 }
 

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "engine/core/GameObject.h"
 #include "platform/CloudCopy.h"
@@ -101,7 +103,35 @@ TEST_F(Cloud, TwoInstallsSharingTheFolderMergeBothWays) {
     dm->SetGunSkin(0, 1, 1);
     ASSERT_TRUE(panel->MergeData());
     EXPECT_EQ(dm->GetGunSkin(3, 2), 1);
-    EXPECT_FALSE(std::filesystem::exists(CloudCopy::File().string() + ".tmp"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1) << "a temporary file was left";
+}
+
+TEST_F(Cloud, TwoWritersAtOnceEachReplaceTheWholeCopy) {
+    constexpr int kWrites = 200;
+    const std::string gunsA(400, '1'), gunsB(400, '0');
+    std::atomic<int> failed{0};
+    const auto writer = [&](int base, const std::string& guns) {
+        for (int i = 0; i < kWrites; ++i)
+            if (!CloudCopy::Write({base + i, guns})) ++failed;
+    };
+    std::thread a(writer, 1000, gunsA), b(writer, 5000, gunsB);
+    // A reader meanwhile only ever sees a whole copy of one writer.
+    int seen = 0;
+    while (seen < 50) {
+        if (const auto copy = CloudCopy::Read()) {
+            ++seen;
+            const bool fromA = copy->level >= 1000 && copy->level < 1000 + kWrites && copy->guns == gunsA;
+            const bool fromB = copy->level >= 5000 && copy->level < 5000 + kWrites && copy->guns == gunsB;
+            ASSERT_TRUE(fromA || fromB) << copy->level;
+        }
+    }
+    a.join();
+    b.join();
+    EXPECT_EQ(failed.load(), 0);
+    const auto last = CloudCopy::Read();
+    ASSERT_TRUE(last.has_value());
+    EXPECT_TRUE(last->level == 1000 + kWrites - 1 || last->level == 5000 + kWrites - 1) << last->level;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1) << "a temporary file was left";
 }
 
 TEST_F(Cloud, DamagedCopyIsIgnored) {

@@ -281,4 +281,25 @@ TEST_F(Focus, ArrowsMoveTheRingReturnPressesAndOnlyTheTopPanelCounts) {
     EXPECT_FALSE(On(m.chestStarNode));
 }
 
+TEST_F(Focus, PadAPressesTheFocusedButtonAndTapsNothingUnderTheCentre) {
+    // The gun button sits under the screen's centre: a tap there would open the gun screen.
+    StartCanvasController& m = Open();
+    Seconds(2);
+    auto* focus = m.gameObject().GetComponent<MenuFocus>();
+    ASSERT_NE(focus, nullptr);
+    Key(kx::KeyCode::GamepadA);  // nothing focused yet: only the ring shows
+    ASSERT_NE(focus->focused(), nullptr);
+    EXPECT_EQ(dm->screenState, DataManager::ScreenState::Menu);
+    for (int i = 0; i < 6; ++i) Key(kx::KeyCode::GamepadDpadDown);
+    for (int i = 0; i < 3 && focus->focused()->gameObject().name() != "Rate"; ++i) Key(kx::KeyCode::GamepadDpadLeft);
+    ASSERT_EQ(focus->focused()->gameObject().name(), "Rate");
+    for (kx::KeyCode k : {kx::KeyCode::GamepadA, kx::KeyCode::Space}) {
+        Key(k);
+        Seconds(0.5f);
+        EXPECT_EQ(dm->screenState, DataManager::ScreenState::Menu);
+        EXPECT_FALSE(On(m.gunsNode));
+    }
+    EXPECT_EQ(browser.opened.size(), 2u);  // the rate button, once per press
+}
+
 }  // namespace

@@ -39,10 +39,13 @@ TEST_F(StartLine, TellsTheLastRun) {
 #include <functional>
 
 #include "app/scenes/SceneRegistry.h"
+#include "app/scenes/SplashScene.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "level/Guns.h"
@@ -76,12 +79,19 @@ protected:
     }
     static void Seconds(float s) { Frames(static_cast<int>(s * 60 + 0.5f)); }
     static bool On(const kx::GameObject* go) { return go != nullptr && go->activeSelf(); }
+    // The gun button's model is drawn (its camera renders) only while the button shows.
+    static bool GunButtonDrawn() {
+        for (const kx::Camera* c : kx::Camera::allCameras())
+            if (c->gameObject().name() == "MenuGunCamera") return true;
+        return false;
+    }
 };
 
 TEST_F(Menu, FirstLaunchHidesTheMetaGameAndShowsTheTerms) {
     dm->SetGiftFree(1);  // a free box waits, but the boxes are not shown yet
     StartCanvasController& m = Open();
     for (kx::GameObject* go : m.hideList) EXPECT_FALSE(On(go));
+    EXPECT_FALSE(GunButtonDrawn());
     EXPECT_FALSE(On(m.freeChestGlowsGO[0])) << "a ready free box's glow waits for its box";
     EXPECT_TRUE(On(m.termsAndPrivacyTxt));
     EXPECT_TRUE(On(m.logo));
@@ -92,6 +102,19 @@ TEST_F(Menu, FirstLaunchHidesTheMetaGameAndShowsTheTerms) {
     EXPECT_TRUE(dm->TermsAndPrivacyAccepted());
     Seconds(0.6f);
     EXPECT_EQ(kx::SceneManager::GetActiveScene().name(), "Game");
+    EXPECT_FALSE(kx::Input::tapKeysHeld()) << "in the run Space and pad A fire again";
+}
+
+TEST_F(Menu, TheSplashTermsAreAcceptedWithTheGamepad) {
+    kx::SceneManager::LoadScene(std::string(kestrix::kSplashSceneName));
+    Frames(2);
+    for (kx::KeyCode k : {kx::KeyCode::GamepadDpadDown, kx::KeyCode::GamepadA}) {
+        kx::Input::Simulate::KeyDown(k);
+        Frames(1);
+        kx::Input::Simulate::KeyUp(k);
+        Frames(1);
+    }
+    EXPECT_TRUE(dm->TermsAndPrivacyAccepted());
 }
 
 TEST_F(Menu, BackFromALostRunShowsReplayAndTheLossSign) {
@@ -100,6 +123,9 @@ TEST_F(Menu, BackFromALostRunShowsReplayAndTheLossSign) {
     dm->gameWin = false;
     StartCanvasController& m = Open();
     EXPECT_EQ(std::string(m.playBtnText->text()), "REPLAY");
+    const kx::Transform* shadow = m.playBtnText->transform().parent()->Find("Shadow");
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_EQ(shadow->gameObject().GetComponent<kx::Text>()->text(), "REPLAY") << "the caption's shadow follows it";
     EXPECT_TRUE(m.glitchImage->gameObject().activeSelf());
     EXPECT_FALSE(On(m.logo));
     EXPECT_EQ(m.glitchBg1->color(), m.glitchBgColors[1]);
@@ -110,7 +136,9 @@ TEST_F(Menu, BackFromALostRunShowsReplayAndTheLossSign) {
 TEST_F(Menu, BackKeyPeelsOneLayerAtATimeAndQuitsLast) {
     Seasoned();
     StartCanvasController& m = Open();
+    EXPECT_TRUE(GunButtonDrawn());
     m.SwitchGuns();
+    EXPECT_FALSE(GunButtonDrawn());
     m.SettingsPressed();
     EXPECT_EQ(dm->screenState, DataManager::ScreenState::WindowPopup);
     m.SettingsPressed();  // closing leaves the state
@@ -120,6 +148,7 @@ TEST_F(Menu, BackKeyPeelsOneLayerAtATimeAndQuitsLast) {
     m.BackPressed();
     EXPECT_EQ(dm->screenState, DataManager::ScreenState::Menu);
     EXPECT_TRUE(On(m.mainNode));
+    EXPECT_TRUE(GunButtonDrawn());
     m.ShowGC();
     m.BackPressed();
     EXPECT_FALSE(On(m.leaderboardNode));
@@ -194,10 +223,12 @@ TEST_F(Menu, LevelCoinsReachTheBalanceOnceWhateverIsTapped) {
     }
 }
 
-TEST_F(Menu, HomeCreditsBeforeTheFlightsAndCountsTheLabelUp) {
+TEST_F(Menu, HomeCreditsBeforeTheFlightsAndTheFlightsOnlyShowIt) {
     Seasoned();
     dm->SetCurCoins(10);
     dm->SetLevelCoins(25);
+    dm->SetCurChestStars(2);
+    dm->SetLevelStars(3);
     dm->toHomeFromGame = true;
     dm->gameWin = true;
     StartCanvasController& m = Open();
@@ -206,9 +237,29 @@ TEST_F(Menu, HomeCreditsBeforeTheFlightsAndCountsTheLabelUp) {
     EXPECT_EQ(dm->curCoins(), 35);
     EXPECT_EQ(m.coinsInFlight, 10);
     EXPECT_EQ(std::string(m.coinsAddText->text()), "10");
+    // The stars are in the box before they fly; the button fills as they land.
+    EXPECT_EQ(dm->curChestStars(), 5);
+    EXPECT_EQ(dm->levelStars(), 0);
+    EXPECT_EQ(m.starsInFlight, 3);
+    EXPECT_EQ(m.starChestStars[1]->color(), m.starReadyColor);
+    EXPECT_EQ(m.starChestStars[2]->color(), m.starWaitColor);
     Seconds(3);
     EXPECT_EQ(m.coinsInFlight, 0);
+    EXPECT_EQ(m.starsInFlight, 0);
     EXPECT_EQ(std::string(m.coinsAddText->text()), "35");
+    EXPECT_EQ(m.starChestStars[4]->color(), m.starReadyColor);
+    EXPECT_EQ(m.starChestStars[5]->color(), m.starWaitColor);
+    // Leaving the menu mid-flight loses nothing and flies nothing again.
+    dm->SetLevelStars(2);
+    Open().CompleteHome();
+    Seconds(1.1f);
+    ASSERT_EQ(StartCanvasController::instance()->starsInFlight, 2);
+    dm->toHomeFromGame = false;
+    StartCanvasController& again = Open();
+    Seconds(1.5f);
+    EXPECT_EQ(again.starsInFlight, 0);
+    EXPECT_EQ(dm->curChestStars(), 7);
+    EXPECT_EQ(again.starChestStars[6]->color(), again.starReadyColor);
 }
 
 TEST_F(Menu, ReviewAtLevelTwentyFiveSetsBothFlagsOnce) {

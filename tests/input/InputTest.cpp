@@ -160,6 +160,44 @@ TEST_F(Inputs, TheMouseSpaceAndGamepadAAreTouchesToo) {
     }
 }
 
+TEST_F(Inputs, HeldTapKeysAreKeysOnlyUntilTheLastHoldEnds) {
+    for (KeyCode key : {KeyCode::Space, KeyCode::GamepadA}) {
+        SCOPED_TRACE(static_cast<int>(key));
+        Engine::Reset();
+        Input::SetScreenSize(400, 800);
+        Sim::KeyDown(key);  // down before any hold: its touch lasts until the key goes up
+        Frames(1);
+        Input::HoldTapKeys();
+        Input::HoldTapKeys();  // two screens at once (one coming, one going)
+        Frames(1);
+        EXPECT_EQ(Only().phase, TouchPhase::Stationary);
+        Sim::KeyUp(key);
+        Frames(2);
+        EXPECT_EQ(Input::touchCount(), 0);
+        Sim::KeyDown(key);
+        Frames(1);
+        EXPECT_TRUE(Input::GetKeyDown(key));
+        EXPECT_EQ(Input::touchCount(), 0);
+        Sim::KeyUp(key);
+        Input::ReleaseTapKeys();
+        Frames(1);
+        Sim::KeyDown(key);
+        Frames(1);
+        EXPECT_EQ(Input::touchCount(), 0) << "one screen still holds them";
+        Sim::KeyUp(key);
+        Input::ReleaseTapKeys();
+        Input::ReleaseTapKeys();  // unpaired: ignored
+        Frames(1);
+        Sim::KeyDown(key);
+        Frames(1);
+        EXPECT_EQ(Only().position, Vector2(200, 400));
+        Sim::KeyUp(key);
+        Input::HoldTapKeys();
+        Engine::Reset();  // forgets the hold
+        EXPECT_FALSE(Input::tapKeysHeld());
+    }
+}
+
 TEST_F(Inputs, ADragWithTheMouseMovesItsTouchAndOtherButtonsAreNotTouches) {
     Sim::MouseDown(1, {5, 5});
     Frames(1);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/scenes/SpriteArt.h"
 #include "engine/core/Component.h"
@@ -37,6 +39,7 @@ using kx::Vector2;
 
 constexpr int kBoxGunLayer = 21;  // the reward gun, seen only by the boxes' camera
 constexpr int kGunW = 720, kGunH = 480;
+constexpr kx::Vector2 kCloseAt{-90, -250};  // from the top-right corner, clear of the coin balance
 
 // The box picture in its own colours: a wooden chest with a gold band and lock. Tinted black it is
 // the closed box's silhouette.
@@ -173,7 +176,7 @@ RewardBoxes BuildRewardBoxes(kit::Shapes& shapes, RectTransform* root, StartCanv
         Common c = Layout(shapes, o, menu, guns, gunRT, gunMF, gunMat, Hex(0xFFB23F), Hex(0xE0891B));
         o->closerBtn->onClick.Add([o] { o->Close(); });
         UIButton* close =
-            kit::MakeButton(shapes, c.card, "Close", {-90, -90}, {130, 130}, "\u2715", 70, kit::kGrey, {1, 1});
+            kit::MakeButton(shapes, c.card, "Close", kCloseAt, {130, 130}, "\u2715", 70, kit::kGrey, {1, 1});
         close->onClick.Add([o] { o->Close(); });
         o->closeBtn = close;
         RectTransform* time = kit::Place("Time", c.card, {0, -200}, {800, 90});
@@ -189,8 +192,12 @@ RewardBoxes BuildRewardBoxes(kit::Shapes& shapes, RectTransform* root, StartCanv
                  ->gameObject();
         menu->chestFreeNode = c.holder;
         menu->openFreeAsAd = [o] { o->OpenAsAd(); };
-        menu->freeChestTimeText = [o](const std::string& t) {
-            if (o->chestTimeText != nullptr) o->chestTimeText->SetText("NEXT FREE BOX IN " + t);
+        menu->freeChestTimeText = [o](std::string_view t) {
+            if (o->chestTimeText == nullptr) return;
+            char line[64];
+            const int n =
+                std::snprintf(line, sizeof line, "NEXT FREE BOX IN %.*s", static_cast<int>(t.size()), t.data());
+            o->chestTimeText->SetText(std::string_view(line, static_cast<size_t>(std::clamp(n, 0, 63))));
         };
         menu->freeChestReady = [o] { o->GiftReady(); };
         if (freeButton != nullptr) freeButton->onClick.Add([c] { c.holder->SetActive(true); });
@@ -203,7 +210,7 @@ RewardBoxes BuildRewardBoxes(kit::Shapes& shapes, RectTransform* root, StartCanv
         Common c = Layout(shapes, o, menu, guns, gunRT, gunMF, gunMat, Hex(0x9B8CFF), Hex(0x7463E8));
         o->closerBtn->onClick.Add([o] { o->Close(); });
         UIButton* close =
-            kit::MakeButton(shapes, c.card, "Close", {-90, -90}, {130, 130}, "\u2715", 70, kit::kGrey, {1, 1});
+            kit::MakeButton(shapes, c.card, "Close", kCloseAt, {130, 130}, "\u2715", 70, kit::kGrey, {1, 1});
         close->onClick.Add([o] { o->Close(); });
         o->closeGO = &close->gameObject();
         for (int i = 0; i < ChestStarOpener::kStarsToOpen; ++i)
@@ -220,6 +227,7 @@ RewardBoxes BuildRewardBoxes(kit::Shapes& shapes, RectTransform* root, StartCanv
         if (starButton != nullptr) starButton->onClick.Add([c] { c.holder->SetActive(true); });
         out.star = o;
     }
+    kit::DrawWhileShown(stage, {&out.free->gameObject(), &out.star->gameObject()});
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
@@ -12,6 +13,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "ui/MenuFocus.h"
+#include "ui/TextLinkHandle.h"
 #include "ui/UIButton.h"
 
 namespace kestrix::kit {
@@ -19,6 +22,37 @@ namespace {
 
 using kx::Color;
 using kx::Vector2;
+
+// Whoever writes a caption writes the face only: its shadow copies the text.
+class CaptionShadow : public kx::Component {
+public:
+    kx::Text* caption = nullptr;
+    kx::Text* shadow = nullptr;
+
+protected:
+    void LateUpdate() override {
+        if (caption != nullptr && shadow != nullptr && shadow->text() != caption->text())
+            shadow->SetText(caption->text());
+    }
+};
+
+// Counts the screens up that show a stage's picture (one per screen, sharing the count).
+class StageWhileShown : public kx::Component {
+public:
+    kx::Camera* camera = nullptr;
+    std::shared_ptr<int> shown;
+
+protected:
+    void OnEnable() override { Set(+1); }
+    void OnDisable() override { Set(-1); }
+
+private:
+    void Set(int d) {
+        if (!shown) return;
+        *shown = std::max(*shown + d, 0);
+        if (camera != nullptr) camera->SetEnabled(*shown > 0);
+    }
+};
 
 float Coverage(float signedDistance) { return std::clamp(0.5f - signedDistance, 0.0f, 1.0f); }
 
@@ -59,7 +93,7 @@ const Style kGreen{Hex(0x4CD964), Hex(0x2BA84A)};
 const Style kOrange{Hex(0xFFB01F), Hex(0xDB8400)};
 const Style kBlue{Hex(0x3D9BFF), Hex(0x2A70D0)};
 const Style kPink{Hex(0xFF5C8A), Hex(0xD63A68)};
-const Style kGrey{Hex(0xC3C7DD), Hex(0x9DA2C0)};
+const Style kGrey{Hex(0x8C91B5), Hex(0x6A6F94)};  // dark enough for a white caption
 
 Shapes& Shapes::Shared() {
     static Shapes shapes;
@@ -205,10 +239,40 @@ kx::Text* Label(kx::RectTransform* rt, const std::string& text, float size, Colo
 }
 
 kx::Text* ShadowedCaption(kx::RectTransform* parent, const std::string& text, float size, Color color) {
-    kx::RectTransform* shadow = Fill("Shadow", parent);
-    shadow->SetAnchoredPosition({0, -4});
-    Label(shadow, text, size, Color(0, 0, 0, 0.22f), kx::TextAnchor::MiddleCenter, true);
-    return Label(Fill("Caption", parent), text, size, color, kx::TextAnchor::MiddleCenter, true);
+    kx::RectTransform* shadowRT = Fill("Shadow", parent);
+    shadowRT->SetAnchoredPosition({0, -4});
+    kx::Text* shadow = Label(shadowRT, text, size, Color(0, 0, 0, 0.22f), kx::TextAnchor::MiddleCenter, true);
+    kx::Text* caption = Label(Fill("Caption", parent), text, size, color, kx::TextAnchor::MiddleCenter, true);
+    // A longer text ("REPLAY", a long title) shrinks to its ribbon or button instead of running out.
+    for (kx::Text* t : {shadow, caption}) t->SetBestFit(true, std::floor(size * 0.55f), size);
+    auto* follow = parent->gameObject().AddComponent<CaptionShadow>();
+    follow->caption = caption;
+    follow->shadow = shadow;
+    return caption;
+}
+
+TextLinkHandle* TermsLine(kx::RectTransform* rt, Color color, std::function<void(const std::string&)> onLink) {
+    auto* text = rt->gameObject().AddComponent<kx::Text>(
+        "By playing you accept our <link=\"terms\"><b><color=#5B4BE0>Terms of Use</color></b></link>\nand "
+        "<link=\"privacy\"><b><color=#5B4BE0>Privacy Policy</color></b></link>.");
+    text->SetFontSize(38);
+    text->SetColor(color);
+    text->SetAlignment(kx::TextAnchor::MiddleCenter);
+    text->SetWrap(false);
+    text->SetLineSpacing(1.15f);
+    auto* links = rt->gameObject().AddComponent<TextLinkHandle>();
+    links->onLinkClick()->Add([open = std::move(onLink)](const std::string& id, const std::string&, int) { open(id); });
+    return links;
+}
+
+MenuFocus* AddFocus(Shapes& shapes, kx::RectTransform* root) {
+    kx::RectTransform* ring = Place("Focus", root, {0, 0}, {100, 100});
+    Picture(ring, shapes.Rounded(200, 200, 60), Color(1, 1, 1, 0.4f));
+    ring->gameObject().SetActive(false);
+    auto* focus = root->gameObject().AddComponent<MenuFocus>();
+    focus->root = root;
+    focus->ring = ring;
+    return focus;
 }
 
 UIButton* MakeButton(Shapes& shapes, kx::RectTransform* parent, const char* name, Vector2 position, Vector2 size,
@@ -254,6 +318,17 @@ ModelStage MakeModelStage(const std::string& name, kx::Vector3 rigPosition, kx::
     stage.camera->targetTexture = stage.target;
     stage.camera->depth = depth;
     return stage;
+}
+
+void DrawWhileShown(const ModelStage& stage, std::initializer_list<kx::GameObject*> screens) {
+    auto shown = std::make_shared<int>(0);
+    for (kx::GameObject* screen : screens) {
+        if (screen == nullptr) continue;
+        auto* w = screen->AddComponent<StageWhileShown>();
+        w->camera = stage.camera;
+        w->shown = shown;
+    }
+    if (stage.camera != nullptr) stage.camera->SetEnabled(false);
 }
 
 }  // namespace kestrix::kit

@@ -2,6 +2,8 @@
 // Building blocks of the game's screens, made in code: the pastel palette, procedural sprites
 // (drawn white, tinted by the Image), and placed elements, labels and chunky buttons.
 // Positions are canvas units (1080 x 1920 reference) from the anchor.
+#include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,6 +15,7 @@
 
 namespace kx {
 class Camera;
+class GameObject;
 class Image;
 class RenderTexture;
 class Transform;
@@ -22,6 +25,8 @@ class Text;
 class Texture;
 }  // namespace kx
 
+class MenuFocus;
+class TextLinkHandle;
 class UIButton;
 
 namespace kestrix::kit {
@@ -80,6 +85,13 @@ kx::Text* Label(kx::RectTransform* rt, const std::string& text, float size, kx::
 // A bold white caption with a soft drop shadow, filling `parent`; returns the caption.
 kx::Text* ShadowedCaption(kx::RectTransform* parent, const std::string& text, float size,
                           kx::Color color = kx::Color(1, 1, 1, 1));
+// The terms line: the player accepts the "terms" and "privacy" links by playing. The text fills
+// `rt` (size 38, centred, two lines); a tap on a link calls `onLink` with its id. Returns its
+// link handler (the menu switches it off under the settings panel).
+TextLinkHandle* TermsLine(kx::RectTransform* rt, kx::Color color, std::function<void(const std::string&)> onLink);
+// Keyboard and gamepad focus for the buttons under `root` (added to root's object), with its ring
+// drawn over everything made before it: call it last.
+MenuFocus* AddFocus(Shapes& shapes, kx::RectTransform* root);
 // A chunky button: a darker lip under a glossy face with a white caption. The caption is the
 // face's "Caption" child; `captionOut` receives it.
 UIButton* MakeButton(Shapes& shapes, kx::RectTransform* parent, const char* name, kx::Vector2 position,
@@ -98,5 +110,8 @@ struct ModelStage {
 };
 ModelStage MakeModelStage(const std::string& name, kx::Vector3 rigPosition, kx::Vector3 cameraOffset, int layer, int w,
                           int h, float depth);
+// The stage's camera draws only while one of `screens` (the objects that show its picture) is
+// active in the hierarchy; off until then. Call before the screens first wake.
+void DrawWhileShown(const ModelStage& stage, std::initializer_list<kx::GameObject*> screens);
 
 }  // namespace kestrix::kit

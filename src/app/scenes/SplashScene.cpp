@@ -15,7 +15,6 @@
 #include "profile/DataManager.h"
 #include "profile/RSettings.h"
 #include "screens/SplashController.h"
-#include "ui/TextLinkHandle.h"
 #include "ui/UIButton.h"
 #include "ui/UIButtonManager.h"
 
@@ -70,18 +69,9 @@ kx::GameObject* BuildTerms(kit::Shapes& shapes, RectTransform* root, SplashContr
     RectTransform* panel = kit::Place("TermsAndPrivacy", root, {0, 80 + 200}, size, {0.5f, 0});
     kit::Picture(kit::Place("Shadow", panel, {0, -10}, size), shapes.Rounded(w, h, 48),
                  Color(0.1f, 0.05f, 0.3f, 0.25f));
-    kit::Picture(kit::Fill("Body", panel), shapes.Rounded(w, h, 48), kit::palette::kCard, true);
-    RectTransform* line = kit::Place("Terms", panel, {0, 70}, {880, 140});
-    auto* text = line->gameObject().AddComponent<kx::Text>(
-        "By playing you accept our <link=\"terms\"><b><color=#5B4BE0>Terms of Use</color></b></link>\nand "
-        "<link=\"privacy\"><b><color=#5B4BE0>Privacy Policy</color></b></link>.");
-    text->SetFontSize(38);
-    text->SetColor(Hex(0x4A4F75));
-    text->SetAlignment(kx::TextAnchor::MiddleCenter);
-    text->SetWrap(false);
-    text->SetLineSpacing(1.15f);
-    auto* links = line->gameObject().AddComponent<TextLinkHandle>();
-    links->onLinkClick()->Add([](const std::string& id, const std::string&, int) { OpenPage(id); });
+    // Sized, not stretched: the focus would take a stretched picture for a modal layer.
+    kit::Picture(kit::Place("Body", panel, {0, 0}, size), shapes.Rounded(w, h, 48), kit::palette::kCard, true);
+    kit::TermsLine(kit::Place("Terms", panel, {0, 70}, {880, 140}), Hex(0x4A4F75), &OpenPage);
     UIButton* accept = kit::MakeButton(shapes, panel, "Accept", {0, -95}, {420, 120}, "ACCEPT", 56, kit::kGreen);
     SplashController* s = &splash;
     accept->onClick.Add([s] { s->AcceptTermsAndPrivacyPressed(); });
@@ -106,6 +96,7 @@ void Build(kx::Scene&) {
     splash->_termsAndPrivacy = BuildTerms(shapes, root, *splash);
     const DataManager* dm = DataManager::instance();
     if (dm != nullptr && dm->TermsAndPrivacyAccepted()) splash->_termsAndPrivacy->SetActive(false);
+    kit::AddFocus(shapes, root);  // a gamepad reaches the accept button
 }
 
 }  // namespace

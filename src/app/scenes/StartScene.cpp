@@ -36,7 +36,6 @@
 #include "profile/DataManager.h"
 #include "screens/CloudProgressNodeScript.h"
 #include "screens/StartCanvasController.h"
-#include "ui/MenuFocus.h"
 #include "ui/TextLinkHandle.h"
 #include "ui/UIButton.h"
 #include "ui/UIButtonManager.h"
@@ -51,8 +50,12 @@ using kx::Vector2;
 
 constexpr int kMenuGunLayer = 20;  // the gun button's model, seen only by its own camera
 
-// A toggle drawn in its state: a pill with the knob at the "on" or "off" end (not tinted).
+// A toggle drawn in its state: a pill with the knob at the "on" or "off" end (not tinted). Drawn
+// once per process: the menu is built again after every run.
 std::shared_ptr<kx::Sprite> Switch(bool on) {
+    static std::shared_ptr<kx::Sprite> drawn[2];
+    std::shared_ptr<kx::Sprite>& slot = drawn[on ? 1 : 0];
+    if (slot) return slot;
     const int w = 132, h = 72;
     auto tex = std::make_shared<kx::Texture>(w, h);
     const Color pill = on ? Hex(0x4CD26B) : Hex(0xC9CBE0);
@@ -68,7 +71,8 @@ std::shared_ptr<kx::Sprite> Switch(bool on) {
             tex->SetPixel(x, y, c);
         }
     tex->Apply();
-    return kx::Sprite::Create(tex);
+    slot = kx::Sprite::Create(tex);
+    return slot;
 }
 
 // The gun button's model: a slow turn with a gentle tilt.
@@ -124,8 +128,9 @@ void Build(kx::Scene&) {
     kx::Canvas* canvas = kx::Canvas::Create("StartCanvas");
     RectTransform* root = canvas->gameObject().GetComponent<RectTransform>();
     kit::Shapes& shapes = kit::Shapes::Shared();
-    kit::Picture(kit::Fill("Background", root), kit::VerticalGradient(kit::palette::kSkyBottom, kit::palette::kSkyTop),
-                 Color(1, 1, 1, 1));
+    static const std::shared_ptr<kx::Sprite> sky =
+        kit::VerticalGradient(kit::palette::kSkyBottom, kit::palette::kSkyTop);
+    kit::Picture(kit::Fill("Background", root), sky, Color(1, 1, 1, 1));
     auto* menu = canvas->gameObject().AddComponent<StartCanvasController>();
     GameContent* content = nullptr;
     try {
@@ -205,6 +210,7 @@ void Build(kx::Scene&) {
     menu->gunNotif = &notif->gameObject();
     kit::Label(kit::Place("Caption", gunCard, {0, 34}, {500, 60}, {0.5f, 0}), "MY GUNS", 44, kit::palette::kInk,
                kx::TextAnchor::MiddleCenter, true);
+    kit::DrawWhileShown(stage, {&gunCard->gameObject()});  // hidden on a first launch and under the gun screen
     auto* gunBtn = gunCard->gameObject().AddComponent<UIButton>();
     gunBtn->objectsToScale = {gunCard};
 
@@ -260,18 +266,9 @@ void Build(kx::Scene&) {
 
     // Terms line.
     RectTransform* terms = kit::Place("Terms", mainRT, {0, 90}, {1000, 130}, {0.5f, 0});
-    auto* termsText = terms->gameObject().AddComponent<kx::Text>(
-        "By playing you accept our <link=\"terms\"><b><color=#5B4BE0>Terms of Use</color></b></link>\nand "
-        "<link=\"privacy\"><b><color=#5B4BE0>Privacy Policy</color></b></link>.");
-    termsText->SetFontSize(38);
-    termsText->SetColor(Hex(0x33385E));
-    termsText->SetAlignment(kx::TextAnchor::MiddleCenter);
-    termsText->SetWrap(false);
-    auto* links = terms->gameObject().AddComponent<TextLinkHandle>();
-    links->onLinkClick()->Add(
-        [menu](const std::string& id, const std::string& text, int i) { menu->OnLinkSelection(id, text, i); });
+    menu->termsScript =
+        kit::TermsLine(terms, Hex(0x33385E), [menu](const std::string& id) { menu->OnLinkSelection(id, {}, 0); });
     menu->termsAndPrivacyTxt = &terms->gameObject();
-    menu->termsScript = links;
 
     menu->gunsNode = BuildGunScreen(shapes, canvas, root, menu, content != nullptr ? &content->guns : nullptr);
     gunBtn->onClick.Add([menu] { menu->SwitchGuns(); });
@@ -395,12 +392,7 @@ void Build(kx::Scene&) {
     }
 
     // Keyboard and gamepad focus, drawn over everything.
-    RectTransform* ring = kit::Place("Focus", root, {0, 0}, {100, 100});
-    kit::Picture(ring, shapes.Rounded(200, 200, 60), Color(1, 1, 1, 0.4f));
-    ring->gameObject().SetActive(false);
-    auto* focus = canvas->gameObject().AddComponent<MenuFocus>();
-    focus->root = root;
-    focus->ring = ring;
+    kit::AddFocus(shapes, root);
 
     if (const DataManager* dm = DataManager::instance())
         resultText->SetText(dm->gameWin ? "LEVEL " + std::to_string(dm->curLevel()) + " CLEARED!"

@@ -36,6 +36,10 @@ bool Input::GetKey(KeyCode k) { return ValidKey(k) && S().key(k); }
 bool Input::GetKeyDown(KeyCode k) { return ValidKey(k) && S().keyDown(k); }
 bool Input::GetKeyUp(KeyCode k) { return ValidKey(k) && S().keyUp(k); }
 
+void Input::HoldTapKeys() { S().HoldTapKeys(); }
+void Input::ReleaseTapKeys() { S().ReleaseTapKeys(); }
+bool Input::tapKeysHeld() { return S().tapKeysHeld(); }
+
 bool Input::BackPressed() {
     return S().keyDown(KeyCode::Escape) || S().keyDown(KeyCode::Back) || S().keyDown(KeyCode::GamepadB) ||
            S().keyDown(KeyCode::GamepadBack);

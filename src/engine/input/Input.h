@@ -7,6 +7,10 @@
 // screen. BackPressed() is the phone's back key: Escape, the Android back key, or a gamepad's B or
 // Back button, in the frame it went down.
 //
+// A screen that moves a focus with the keys (a menu) takes Space and pad A for itself: while it
+// holds them they are plain keys and press no touch, so they reach only the focused button. A
+// screen without one (the run) keeps them as taps.
+//
 // Headless tests drive the same state through Input::Simulate (events apply at the next frame).
 #include <cstdint>
 
@@ -39,6 +43,12 @@ public:
     static bool GetKeyUp(KeyCode key);
     static bool BackPressed();
     static bool anyKeyDown();  // a key, mouse button or touch went down this frame
+
+    // Counted holds, one Hold/Release pair per screen; a Release without a Hold is ignored and
+    // Engine::Reset forgets them. A key already down when the hold starts keeps its touch.
+    static void HoldTapKeys();
+    static void ReleaseTapKeys();
+    static bool tapKeysHeld();
 
     // The screen in pixels; the keyboard and gamepad touches press at its centre. Set by the
     // window (SetInputScreenSize); 540 x 960 (the default window) until then.

@@ -136,8 +136,8 @@ bool InputSubsystem::KeyEvent(KeyCode k, bool down) {
         if (keyHeld_[i]++ > 0) return true;  // another pad already holds it
         keyDown_[i] = true;
         anyDown_ = true;
-        if (k == KeyCode::Space) Begin(Source::Space, 0, Centre());
-        if (k == KeyCode::GamepadA) Begin(Source::Pad, 0, Centre());
+        if (k == KeyCode::Space && tapKeyHolds_ == 0) Begin(Source::Space, 0, Centre());
+        if (k == KeyCode::GamepadA && tapKeyHolds_ == 0) Begin(Source::Pad, 0, Centre());
         return true;
     }
     if (keyHeld_[i] == 0) return true;
@@ -233,6 +233,7 @@ void InputSubsystem::Reset() {
     mousePosition_ = {0, 0};
     scroll_ = {0, 0};
     anyDown_ = false;
+    tapKeyHolds_ = 0;
 }
 
 }  // namespace kx

@@ -59,6 +59,11 @@ public:
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
     void SetScreenSize(int w, int h);
+    void HoldTapKeys() { ++tapKeyHolds_; }
+    void ReleaseTapKeys() {
+        if (tapKeyHolds_ > 0) --tapKeyHolds_;
+    }
+    bool tapKeysHeld() const { return tapKeyHolds_ > 0; }
 
     void FrameBegin() override;
     void Reset() override;
@@ -100,6 +105,7 @@ private:
     Vector2 mousePosition_{0, 0};
     Vector2 scroll_{0, 0};
     bool anyDown_ = false;
+    int tapKeyHolds_ = 0;  // screens that take Space and pad A as keys only
     int screenWidth_ = 540;
     int screenHeight_ = 960;
 };
