@@ -112,6 +112,15 @@ bool ParseFrames(std::string_view text, long& out) {
     return true;
 }
 
+// Scenes go before what they draw with, also when broken content throws out of a scene load;
+// left to the exit handlers, a scene would outlive the renderer its canvases unregister from.
+struct EngineTeardown {
+    EngineTeardown() = default;
+    EngineTeardown(const EngineTeardown&) = delete;
+    EngineTeardown& operator=(const EngineTeardown&) = delete;
+    ~EngineTeardown() { kx::Engine::Reset(); }
+};
+
 int RunHeadless(const Options& o) {
     RegisterScenes();
     const std::string scene = kx::SceneManager::NameIgnoringCase(o.scene.empty() ? kDefaultSceneName : o.scene);
@@ -119,12 +128,12 @@ int RunHeadless(const Options& o) {
         std::fprintf(stderr, "kestrix: no scene named '%s'\n", o.scene.c_str());
         return 2;
     }
+    const EngineTeardown teardown;
     kx::SceneManager::LoadScene(scene);
     const long frames = o.frames < 0 ? 60 : o.frames;
     for (long i = 0; i < frames; ++i) kx::Engine::Step(1.0f / 60.0f);
     std::printf("kestrix: ran %ld frames of '%s' headless (%.2f s of game time)\n", frames, scene.c_str(),
                 static_cast<double>(kx::Time::time()));
-    kx::Engine::Reset();
     return 0;
 }
 
@@ -179,6 +188,7 @@ int RunWindowed(const Options& o) {
         kx::HapticsGamepad rumble;  // gamepad rumble stands in for the phone's vibration
         HapticFeedback::SetService(&rumble);
         kx::Application::targetFrameRate = 60;
+        const EngineTeardown teardown;  // objects go while their GL context is still there
         kx::SceneManager::LoadScene(scene);
         kx::LoopOptions lo;
         lo.screenshotPath = o.screenshot;
@@ -193,7 +203,7 @@ int RunWindowed(const Options& o) {
         }
         code = kx::WindowLoop::Run(*window, lo);
         if (recorder && !recorder->Finish()) std::fprintf(stderr, "kestrix: no run recorded to %s\n", o.record.c_str());
-        kx::Engine::Reset();  // objects go while their GL context is still there
+        kx::Engine::Reset();
         HapticFeedback::SetService(nullptr);
         kx::AudioSystem::Shutdown();
     }
