@@ -86,19 +86,37 @@ int GunUIController::SkinCount(int gun) const {
     return static_cast<int>(guns->guns[gun].skins.size());
 }
 
-GunUIController::SkinRule GunUIController::RuleOf(int gun, int slot) {
+const std::vector<GunUIController::SkinRule>& GunUIController::Rules(int gun) {
+    static const std::vector<SkinRule> none;
+    if (guns == nullptr || gun < 0 || gun >= kMaxGuns || gun >= static_cast<int>(guns->guns.size())) return none;
+    Row& row = rows_[gun];
+    const unsigned now = RSettings::generation();
+    if (row.read && row.generation == now) return row.rules;
+    // Read again only when the settings moved: a gun change then stays off the heap.
     const GunSettings& g = guns->guns[gun];
     const std::string key = guns->guns[g.globalIndex].name + "_SKINS";
-    const std::vector<std::string> row = SplitRow(RSettings::GetString(key));
-    if (slot >= static_cast<int>(row.size())) {
-        kx::Logger::Warning(key + " has no token for skin " + std::to_string(slot) + ": it stays locked");
-        return {};
+    const std::vector<std::string> tokens = SplitRow(RSettings::GetString(key));
+    const int skins = static_cast<int>(g.skins.size());
+    row.rules.assign(skins, SkinRule{});
+    for (int slot = 0; slot < skins; ++slot) {
+        if (slot >= static_cast<int>(tokens.size())) {
+            kx::Logger::Warning(key + " has no token for skin " + std::to_string(slot) + ": it stays locked");
+            continue;
+        }
+        row.rules[slot] = ParseToken(tokens[slot]);
+        if (row.rules[slot].rule == Rule::Bad)
+            kx::Logger::Warning(key + ": cannot read \"" + tokens[slot] + "\" for skin " + std::to_string(slot) +
+                                ": it stays locked");
     }
-    SkinRule r = ParseToken(row[slot]);
-    if (r.rule == Rule::Bad)
-        kx::Logger::Warning(key + ": cannot read \"" + row[slot] + "\" for skin " + std::to_string(slot) +
-                            ": it stays locked");
-    return r;
+    row.generation = now;
+    row.read = true;
+    return row.rules;
+}
+
+const GunUIController::SkinRule& GunUIController::RuleOf(int gun, int slot) {
+    static const SkinRule unreadable;
+    const std::vector<SkinRule>& rules = Rules(gun);
+    return slot >= 0 && slot < static_cast<int>(rules.size()) ? rules[slot] : unreadable;
 }
 
 void GunUIController::Activate() {
@@ -114,6 +132,9 @@ void GunUIController::Activate() {
     }
     ShowOnly(selectedBtnGO);
     touchedIndexes.fill(0);
+    // Every row read at the opening, so moving between guns reads none.
+    if (guns != nullptr)
+        for (int g = 0; g < std::min<int>(kMaxGuns, static_cast<int>(guns->guns.size())); ++g) Rules(g);
 }
 
 void GunUIController::ShowOnly(kx::GameObject* on) {
@@ -244,7 +265,7 @@ void GunUIController::TouchedSkin(int ind) {
         ShowOnly(ind == dm->curSkin() && k == dm->curGun() ? selectedBtnGO : selectBtnGO);
         return;
     }
-    const SkinRule r = RuleOf(k, ind);
+    const SkinRule& r = RuleOf(k, ind);
     switch (r.rule) {
         case Rule::Chest:
             ShowOnly(chestBtnGO);
@@ -334,7 +355,7 @@ void GunUIController::WatchSkin() {
         if (!granted || Dm() == nullptr) return;
         const int index = guns->guns[k].skins[s].index;
         const int stored = Dm()->GetGunSkin(k, index);
-        const SkinRule r = RuleOf(k, s);
+        const SkinRule& r = RuleOf(k, s);
         if (stored >= 1 || r.rule != Rule::Video) return;
         videosNeed = r.count + stored - 1;
         if (videosNeed < 1) {
@@ -355,7 +376,7 @@ void GunUIController::FollowSkin() {
     DataManager* dm = Dm();
     const int k = curTouchGunIndex, s = touchedIndexes[k];
     if (dm == nullptr || s >= SkinCount(k)) return;
-    const SkinRule r = RuleOf(k, s);
+    const SkinRule& r = RuleOf(k, s);
     if (r.rule != Rule::Follow) return;
     dm->OpenUrl(std::string(kFollowUrlPrefix) + r.link);
     Unlock(k, s);

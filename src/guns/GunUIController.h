@@ -106,7 +106,9 @@ protected:
 private:
     DataManager* Dm();
     int SkinCount(int gun) const;
-    SkinRule RuleOf(int gun, int slot);  // warns about a row that cannot be read
+    // The gun's row, one rule per skin (Bad for a missing token); warns when it is read.
+    const std::vector<SkinRule>& Rules(int gun);
+    const SkinRule& RuleOf(int gun, int slot);
     void ShowOnly(kx::GameObject* on);
     void Unlock(int gun, int skin);
     void NoVideo();
@@ -115,6 +117,12 @@ private:
     void ClearNotif(int gun, int skin);
     void MarkSlots(int ind);
 
+    struct Row {
+        unsigned generation = 0;
+        bool read = false;
+        std::vector<SkinRule> rules;
+    };
+    std::array<Row, kMaxGuns> rows_;
     DataManager* dm_ = nullptr;
     float flash_ = 0;
     int flashGun_ = -1;
