@@ -262,6 +262,7 @@ kx::GameObject* BuildGunScreen(kit::Shapes& shapes, kx::Canvas* canvas, RectTran
 
     ShopScreenShot* shot = ShopScreenShot::Create(ShopScreenShot::kDefaultSize, kSnapshotLayer);
     ui->screenShot = shot;
+    ui->sharingAddGO = shot->decoration;
     kx::GameObject* toastGO = &toast->gameObject();
     shot->onSaved = [toastGO, savedText](const std::string& where) {
         toastGO->SetActive(true);
