@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Material.h"
 #include "engine/render/ShaderProperty.h"
+#include "engine/tween/Ease.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "guns/ShopScreenShot.h"
@@ -119,15 +120,24 @@ const GunUIController::SkinRule& GunUIController::RuleOf(int gun, int slot) {
     return slot >= 0 && slot < static_cast<int>(rules.size()) ? rules[slot] : unreadable;
 }
 
+const std::shared_ptr<kx::Material>& GunUIController::ModelMaterial(int gun) {
+    static const std::shared_ptr<kx::Material> none;
+    if (guns == nullptr || gun < 0 || gun >= kMaxGuns || gun >= static_cast<int>(guns->guns.size())) return none;
+    std::shared_ptr<kx::Material>& m = modelMats_[gun];
+    if (!m && guns->guns[gun].gunMatUI) m = guns->guns[gun].gunMatUI->Clone();
+    return m;
+}
+
 void GunUIController::Activate() {
     DataManager* dm = Dm();
     if (guns != nullptr) {
-        for (GunSettings& g : guns->guns)
-            if (g.gunMatUI && !g.skins.empty()) g.gunMatUI->SetTexture(kx::ShaderProperty::MainTex, g.skins[0].skin);
+        for (int i = 0; i < std::min<int>(kMaxGuns, static_cast<int>(guns->guns.size())); ++i)
+            if (const auto& m = ModelMaterial(i); m && !guns->guns[i].skins.empty())
+                m->SetTexture(kx::ShaderProperty::MainTex, guns->guns[i].skins[0].skin);
         if (dm != nullptr) {
             const int k = dm->curGun(), s = dm->curSkin();
-            if (s >= 0 && s < SkinCount(k) && guns->guns[k].gunMatUI)
-                guns->guns[k].gunMatUI->SetTexture(kx::ShaderProperty::MainTex, guns->guns[k].skins[s].skin);
+            if (const auto& m = ModelMaterial(k); m && s >= 0 && s < SkinCount(k))
+                m->SetTexture(kx::ShaderProperty::MainTex, guns->guns[k].skins[s].skin);
         }
     }
     ShowOnly(selectedBtnGO);
@@ -256,7 +266,7 @@ void GunUIController::TouchedSkin(int ind) {
     if (ind != touchedIndexes[k]) FlashGun(k);
     touchedIndexes[k] = ind;
     const GunSettings& g = guns->guns[k];
-    if (g.gunMatUI) g.gunMatUI->SetTexture(kx::ShaderProperty::MainTex, g.skins[ind].skin);
+    if (const auto& m = ModelMaterial(k)) m->SetTexture(kx::ShaderProperty::MainTex, g.skins[ind].skin);
     MarkSlots(ind);
     const int v = dm->GetGunSkin(k, g.skins[ind].index);
     Show(sharingBtnGO, false);
@@ -308,6 +318,8 @@ void GunUIController::SwitchSkin() {
     if (dm == nullptr || s < 0 || s >= SkinCount(k)) return;
     const GunSettings& g = guns->guns[k];
     if (g.gunMat) g.gunMat->SetTexture(kx::ShaderProperty::MainTex, g.skins[s].skin);
+    if (k < static_cast<int>(buttonMats.size()) && buttonMats[k])
+        buttonMats[k]->SetTexture(kx::ShaderProperty::MainTex, g.skins[s].skin);
     dm->SetCurGun(k);
     dm->SetCurSkin(s);
     touchedIndexes[k] = 0;
@@ -391,13 +403,22 @@ void GunUIController::MakeScreenShot() {
 }
 
 void GunUIController::FlashGun(int index) {
+    // A flash still running on another model ends where it is, so no model is left white.
+    if (flashGun_ >= 0 && flashGun_ != index)
+        if (const auto& m = ModelMaterial(flashGun_)) m->SetFloat(kx::ShaderProperty::Fade, 0);
     flashGun_ = index;
+    flashTime_ = 0;
     flash_ = 1;
+    if (const auto& m = ModelMaterial(index)) m->SetFloat(kx::ShaderProperty::Fade, flash_);
 }
 
 void GunUIController::Update() {
-    if (flashGun_ < 0 || guns == nullptr || flashGun_ >= static_cast<int>(guns->guns.size())) return;
-    flash_ = std::max(0.0f, flash_ - kx::Time::deltaTime() / 0.5f);
-    if (const auto& m = guns->guns[flashGun_].gunMatUI) m->SetFloat(kx::ShaderProperty::Fade, flash_);
+    if (flashGun_ < 0) return;
+    // 1 to 0 over kFlashSeconds with the default tween curve.
+    flashTime_ += kx::Time::deltaTime();
+    const float t = std::min(flashTime_ / kFlashSeconds, 1.0f);
+    flash_ = 1 - kx::EvaluateEase(kx::Ease::OutQuad, t);
+    if (t >= 1) flash_ = 0;
+    if (const auto& m = ModelMaterial(flashGun_)) m->SetFloat(kx::ShaderProperty::Fade, flash_);
     if (flash_ <= 0) flashGun_ = -1;
 }
