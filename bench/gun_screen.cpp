@@ -69,7 +69,7 @@ void BM_GunScreenStepFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GunScreenStepFrame)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
-// One share picture: the model drawn into its image, read back and encoded.
+// One share picture: its card painted, the model drawn into its image, read back and encoded.
 void BM_GunSnapshot(benchmark::State& state) {
     bench::Prepare();
     auto window = bench::OpenWindow(state);
@@ -79,9 +79,14 @@ void BM_GunSnapshot(benchmark::State& state) {
         kx::Engine::Reset();
         Guns& guns = kestrix::GameContent::Shared().guns;
         ShopScreenShot* shot = ShopScreenShot::Create(ShopScreenShot::kDefaultSize, 22);
-        shot->Show(guns.guns[5], 1);
         std::size_t bytes = 0;
-        for (auto _ : state) bytes = shot->TakeScreenShot().size();
+        int n = 0;
+        // As a share does it: the card painted for the gun, the picture drawn, read back, encoded.
+        for (auto _ : state) {
+            shot->Show(guns.guns[n % guns.guns.size()], 1);
+            ++n;
+            bytes = shot->TakeScreenShot().size();
+        }
         state.counters["png_kB"] = static_cast<double>(bytes) / 1024.0;
         kx::Engine::Reset();
     }

@@ -233,7 +233,7 @@ kx::GameObject* BuildGunScreen(kit::Shapes& shapes, kx::Canvas* canvas, RectTran
     }
     ui->lockCoins = {Color(0.35f, 0.28f, 0.05f, 0.55f), Color(1, 1, 1, 1), Color(0, 0, 0, 0.4f), shapes.Coin(60)};
     ui->lockChest = {Color(0.3f, 0.15f, 0.45f, 0.55f), kit::palette::kGold, Color(0, 0, 0, 0.4f), shapes.Star(60)};
-    ui->lockVideo = {Color(0.1f, 0.25f, 0.45f, 0.55f), Hex(0x8FD3FF), Color(0, 0, 0, 0.4f), shapes.Disc(60)};
+    ui->lockVideo = {Color(0.1f, 0.25f, 0.45f, 0.55f), Hex(0x8FD3FF), Color(0, 0, 0, 0.4f), shapes.Play(60)};
     ui->lockInst = {Color(0.45f, 0.1f, 0.3f, 0.55f), Hex(0xFF7AB6), Color(0, 0, 0, 0.4f), shapes.Disc(60)};
 
     RectTransform* actions = kit::Place("Actions", page, {0, -560}, {560, 170});
