@@ -1,5 +1,7 @@
 #include "guns/ShopScreenShot.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -41,6 +43,7 @@ ShopScreenShot* ShopScreenShot::Create(int size, int layer) {
     card->transform().SetLocalPosition({0, 0, kCardDistance - 5.2f});
     card->SetLayer(layer);
     shot->card_ = SnapshotCard::Make(size, "", "");
+    shot->cardBack_.assign(shot->card_->pixels().begin(), shot->card_->pixels().end());
     card->AddComponent<kx::SpriteRenderer>(kx::Sprite::Create(shot->card_, static_cast<float>(size) / kCardUnits));
     shot->decoration = card;
     return shot;
@@ -48,9 +51,11 @@ ShopScreenShot* ShopScreenShot::Create(int size, int layer) {
 
 void ShopScreenShot::Show(const GunSettings& gun, int skin) {
     shownName_ = gun.name + "-skin" + std::to_string(skin);
-    if (card_)
-        SnapshotCard::Paint(*card_, gun.name,
-                            skin >= 0 && skin < static_cast<int>(gun.skins.size()) ? gun.skins[skin].look : "");
+    if (card_ && cardBack_.size() == card_->pixels().size()) {
+        std::copy(cardBack_.begin(), cardBack_.end(), card_->pixels().begin());
+        SnapshotCard::PaintName(*card_, gun.name,
+                                skin >= 0 && skin < static_cast<int>(gun.skins.size()) ? gun.skins[skin].look : "");
+    }
     if (gunScreenshotMF == nullptr) return;
     if (!gunScreenshotMat && gun.gunMatUI) gunScreenshotMat = gun.gunMatUI->Clone();
     if (gunScreenshotMat) {

@@ -95,6 +95,23 @@ std::string Upper(std::string_view s) {
 }  // namespace
 
 void SnapshotCard::Paint(kx::Texture& card, std::string_view name, std::string_view finish) {
+    PaintBack(card);
+    PaintName(card, name, finish);
+}
+
+void SnapshotCard::PaintName(kx::Texture& card, std::string_view name, std::string_view finish) {
+    const int n = std::min(card.width(), card.height());
+    if (n <= 0 || card.format() != kx::TextureFormat::RGBA32) return;
+    Canvas cv{card.pixels().data(), card.width()};
+    const float side = static_cast<float>(n);
+    const int ring = std::max(1, n / 128);
+    Words(cv, Upper(name), 0.062f * side, 0.5f * side, kNameY * side, kx::Color(1.0f), kInk, ring);
+    Words(cv, Upper(finish), 0.036f * side, 0.5f * side, kFinishY * side, kx::Color(1, 0.93f, 0.6f, 1), kInk,
+          std::max(1, ring / 2));
+    card.Apply();
+}
+
+void SnapshotCard::PaintBack(kx::Texture& card) {
     const int n = std::min(card.width(), card.height());
     if (n <= 0 || card.format() != kx::TextureFormat::RGBA32) return;
     Canvas cv{card.pixels().data(), card.width()};
@@ -131,9 +148,6 @@ void SnapshotCard::Paint(kx::Texture& card, std::string_view name, std::string_v
         }
     const int ring = std::max(1, n / 128);
     Words(cv, kTitle, 0.11f * side, 0.5f * side, kTitleY * side, kx::Color(1.0f), kInk, ring);
-    Words(cv, Upper(name), 0.062f * side, 0.5f * side, kNameY * side, kx::Color(1.0f), kInk, ring);
-    Words(cv, Upper(finish), 0.036f * side, 0.5f * side, kFinishY * side, kx::Color(1, 0.93f, 0.6f, 1), kInk,
-          std::max(1, ring / 2));
     card.Apply();
 }
 

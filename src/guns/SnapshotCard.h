@@ -29,6 +29,10 @@ public:
 
     // Paints the whole card over `card` (RGBA32) and applies it.
     static void Paint(kx::Texture& card, std::string_view name, std::string_view finish);
+    // The two halves of Paint: everything that is the same for every gun (slow: per pixel), and
+    // the gun's words over it. A card shown for gun after gun keeps a copy of the first.
+    static void PaintBack(kx::Texture& card);
+    static void PaintName(kx::Texture& card, std::string_view name, std::string_view finish);
     // A fresh RGBA32 card `side` pixels square.
     static std::shared_ptr<kx::Texture> Make(int side, std::string_view name, std::string_view finish);
 };
