@@ -202,7 +202,7 @@ kx::GameObject* BuildGunScreen(kit::Shapes& shapes, kx::Canvas* canvas, RectTran
     scroll->gunUIController = ui;
     RectTransform* info = kit::Place("Bullets", page, {0, -150}, {300, 80});
     kit::Picture(kit::Place("Icon", info, {-60, 0}, {34, 70}), shapes.Bullet(34, 70), Color(1, 1, 1, 1));
-    ui->gunBulletsText = kit::Label(kit::Place("Count", info, {30, 0}, {160, 80}), "0", 60, Color(1, 1, 1, 1),
+    ui->gunBulletsText = kit::Label(kit::Place("Count", info, {52, 0}, {160, 80}), "0", 60, Color(1, 1, 1, 1),
                                     kx::TextAnchor::MiddleLeft, true);
     RectTransform* skins = kit::Place("Skins", page, {0, -320}, {1040, 180});
     kit::Picture(skins, shapes.Rounded(1040, 180, 50), Color(1, 1, 1, 0.35f));
