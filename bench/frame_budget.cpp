@@ -1,6 +1,7 @@
 // The frame budget on a weak machine: a drawn frame of a real run (busiest level, gun climbing,
-// HUD up, shells and bursts flying) and of the "Start" scene (a returning player's menu, and the
-// free box showing its reward gun over it), at 540x960 offscreen. Per frame:
+// HUD up, shells and bursts flying), of the "Start" scene (a returning player's menu, and the
+// free box showing its reward gun over it) and of its gun screen with a finger sweeping the
+// carousel, at 540x960 offscreen. Per frame:
 // wall time, main-thread and all threads' CPU, draw calls, triangles, state changes and heap allocations of every
 // thread, the driver's included. The rasterizer's threads are fixed when the context is made, so
 // LP_NUM_THREADS is set per process: bench/frame_table.sh runs this for default, 4 and 1.
@@ -15,6 +16,7 @@
 #include "screens/ChestFreeOpener.h"
 #include "screens/StartCanvasController.h"
 #include "support/BenchWindow.h"
+#include "support/GunScreenDriver.h"
 #include "support/MallocCounter.h"
 #include "support/RunDriver.h"
 
@@ -113,6 +115,27 @@ BENCHMARK(BM_StartFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_StartBoxFrame(benchmark::State& state) { StartFrame(state, true); }
 BENCHMARK(BM_StartBoxFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_GunsFrame(benchmark::State& state) {
+    Prepare();
+    auto window = OpenWindow(state);
+    if (!window) return;
+    {
+        kx::RenderSystem renderer;
+        if (OpenGunScreen() == nullptr) {
+            state.SkipWithError("no gun screen");
+            return;
+        }
+        Sweep sweep;
+        for (int i = 0; i < 120; ++i) {
+            sweep.Frame();
+            glFinish();
+        }
+        MeasureFrames(state, *window, renderer, [&] { sweep.Frame(); });
+        kx::Engine::Reset();
+    }
+}
+BENCHMARK(BM_GunsFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Material.h"
 #include "engine/render/ShaderProperty.h"
+#include "engine/tween/Ease.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "guns/ShopScreenShot.h"
@@ -86,34 +87,64 @@ int GunUIController::SkinCount(int gun) const {
     return static_cast<int>(guns->guns[gun].skins.size());
 }
 
-GunUIController::SkinRule GunUIController::RuleOf(int gun, int slot) {
+const std::vector<GunUIController::SkinRule>& GunUIController::Rules(int gun) {
+    static const std::vector<SkinRule> none;
+    if (guns == nullptr || gun < 0 || gun >= kMaxGuns || gun >= static_cast<int>(guns->guns.size())) return none;
+    Row& row = rows_[gun];
+    const unsigned now = RSettings::generation();
+    if (row.read && row.generation == now) return row.rules;
+    // Read again only when the settings moved: a gun change then stays off the heap.
     const GunSettings& g = guns->guns[gun];
     const std::string key = guns->guns[g.globalIndex].name + "_SKINS";
-    const std::vector<std::string> row = SplitRow(RSettings::GetString(key));
-    if (slot >= static_cast<int>(row.size())) {
-        kx::Logger::Warning(key + " has no token for skin " + std::to_string(slot) + ": it stays locked");
-        return {};
+    const std::vector<std::string> tokens = SplitRow(RSettings::GetString(key));
+    const int skins = static_cast<int>(g.skins.size());
+    row.rules.assign(skins, SkinRule{});
+    for (int slot = 0; slot < skins; ++slot) {
+        if (slot >= static_cast<int>(tokens.size())) {
+            kx::Logger::Warning(key + " has no token for skin " + std::to_string(slot) + ": it stays locked");
+            continue;
+        }
+        row.rules[slot] = ParseToken(tokens[slot]);
+        if (row.rules[slot].rule == Rule::Bad)
+            kx::Logger::Warning(key + ": cannot read \"" + tokens[slot] + "\" for skin " + std::to_string(slot) +
+                                ": it stays locked");
     }
-    SkinRule r = ParseToken(row[slot]);
-    if (r.rule == Rule::Bad)
-        kx::Logger::Warning(key + ": cannot read \"" + row[slot] + "\" for skin " + std::to_string(slot) +
-                            ": it stays locked");
-    return r;
+    row.generation = now;
+    row.read = true;
+    return row.rules;
+}
+
+const GunUIController::SkinRule& GunUIController::RuleOf(int gun, int slot) {
+    static const SkinRule unreadable;
+    const std::vector<SkinRule>& rules = Rules(gun);
+    return slot >= 0 && slot < static_cast<int>(rules.size()) ? rules[slot] : unreadable;
+}
+
+const std::shared_ptr<kx::Material>& GunUIController::ModelMaterial(int gun) {
+    static const std::shared_ptr<kx::Material> none;
+    if (guns == nullptr || gun < 0 || gun >= kMaxGuns || gun >= static_cast<int>(guns->guns.size())) return none;
+    std::shared_ptr<kx::Material>& m = modelMats_[gun];
+    if (!m && guns->guns[gun].gunMatUI) m = guns->guns[gun].gunMatUI->Clone();
+    return m;
 }
 
 void GunUIController::Activate() {
     DataManager* dm = Dm();
     if (guns != nullptr) {
-        for (GunSettings& g : guns->guns)
-            if (g.gunMatUI && !g.skins.empty()) g.gunMatUI->SetTexture(kx::ShaderProperty::MainTex, g.skins[0].skin);
+        for (int i = 0; i < std::min<int>(kMaxGuns, static_cast<int>(guns->guns.size())); ++i)
+            if (const auto& m = ModelMaterial(i); m && !guns->guns[i].skins.empty())
+                m->SetTexture(kx::ShaderProperty::MainTex, guns->guns[i].skins[0].skin);
         if (dm != nullptr) {
             const int k = dm->curGun(), s = dm->curSkin();
-            if (s >= 0 && s < SkinCount(k) && guns->guns[k].gunMatUI)
-                guns->guns[k].gunMatUI->SetTexture(kx::ShaderProperty::MainTex, guns->guns[k].skins[s].skin);
+            if (const auto& m = ModelMaterial(k); m && s >= 0 && s < SkinCount(k))
+                m->SetTexture(kx::ShaderProperty::MainTex, guns->guns[k].skins[s].skin);
         }
     }
     ShowOnly(selectedBtnGO);
     touchedIndexes.fill(0);
+    // Every row read at the opening, so moving between guns reads none.
+    if (guns != nullptr)
+        for (int g = 0; g < std::min<int>(kMaxGuns, static_cast<int>(guns->guns.size())); ++g) Rules(g);
 }
 
 void GunUIController::ShowOnly(kx::GameObject* on) {
@@ -235,7 +266,7 @@ void GunUIController::TouchedSkin(int ind) {
     if (ind != touchedIndexes[k]) FlashGun(k);
     touchedIndexes[k] = ind;
     const GunSettings& g = guns->guns[k];
-    if (g.gunMatUI) g.gunMatUI->SetTexture(kx::ShaderProperty::MainTex, g.skins[ind].skin);
+    if (const auto& m = ModelMaterial(k)) m->SetTexture(kx::ShaderProperty::MainTex, g.skins[ind].skin);
     MarkSlots(ind);
     const int v = dm->GetGunSkin(k, g.skins[ind].index);
     Show(sharingBtnGO, false);
@@ -244,7 +275,7 @@ void GunUIController::TouchedSkin(int ind) {
         ShowOnly(ind == dm->curSkin() && k == dm->curGun() ? selectedBtnGO : selectBtnGO);
         return;
     }
-    const SkinRule r = RuleOf(k, ind);
+    const SkinRule& r = RuleOf(k, ind);
     switch (r.rule) {
         case Rule::Chest:
             ShowOnly(chestBtnGO);
@@ -287,6 +318,8 @@ void GunUIController::SwitchSkin() {
     if (dm == nullptr || s < 0 || s >= SkinCount(k)) return;
     const GunSettings& g = guns->guns[k];
     if (g.gunMat) g.gunMat->SetTexture(kx::ShaderProperty::MainTex, g.skins[s].skin);
+    if (k < static_cast<int>(buttonMats.size()) && buttonMats[k])
+        buttonMats[k]->SetTexture(kx::ShaderProperty::MainTex, g.skins[s].skin);
     dm->SetCurGun(k);
     dm->SetCurSkin(s);
     touchedIndexes[k] = 0;
@@ -334,7 +367,7 @@ void GunUIController::WatchSkin() {
         if (!granted || Dm() == nullptr) return;
         const int index = guns->guns[k].skins[s].index;
         const int stored = Dm()->GetGunSkin(k, index);
-        const SkinRule r = RuleOf(k, s);
+        const SkinRule& r = RuleOf(k, s);
         if (stored >= 1 || r.rule != Rule::Video) return;
         videosNeed = r.count + stored - 1;
         if (videosNeed < 1) {
@@ -355,7 +388,7 @@ void GunUIController::FollowSkin() {
     DataManager* dm = Dm();
     const int k = curTouchGunIndex, s = touchedIndexes[k];
     if (dm == nullptr || s >= SkinCount(k)) return;
-    const SkinRule r = RuleOf(k, s);
+    const SkinRule& r = RuleOf(k, s);
     if (r.rule != Rule::Follow) return;
     dm->OpenUrl(std::string(kFollowUrlPrefix) + r.link);
     Unlock(k, s);
@@ -370,13 +403,22 @@ void GunUIController::MakeScreenShot() {
 }
 
 void GunUIController::FlashGun(int index) {
+    // A flash still running on another model ends where it is, so no model is left white.
+    if (flashGun_ >= 0 && flashGun_ != index)
+        if (const auto& m = ModelMaterial(flashGun_)) m->SetFloat(kx::ShaderProperty::Fade, 0);
     flashGun_ = index;
+    flashTime_ = 0;
     flash_ = 1;
+    if (const auto& m = ModelMaterial(index)) m->SetFloat(kx::ShaderProperty::Fade, flash_);
 }
 
 void GunUIController::Update() {
-    if (flashGun_ < 0 || guns == nullptr || flashGun_ >= static_cast<int>(guns->guns.size())) return;
-    flash_ = std::max(0.0f, flash_ - kx::Time::deltaTime() / 0.5f);
-    if (const auto& m = guns->guns[flashGun_].gunMatUI) m->SetFloat(kx::ShaderProperty::Fade, flash_);
+    if (flashGun_ < 0) return;
+    // 1 to 0 over kFlashSeconds with the default tween curve.
+    flashTime_ += kx::Time::deltaTime();
+    const float t = std::min(flashTime_ / kFlashSeconds, 1.0f);
+    flash_ = 1 - kx::EvaluateEase(kx::Ease::OutQuad, t);
+    if (t >= 1) flash_ = 0;
+    if (const auto& m = ModelMaterial(flashGun_)) m->SetFloat(kx::ShaderProperty::Fade, flash_);
     if (flash_ <= 0) flashGun_ = -1;
 }

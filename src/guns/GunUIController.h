@@ -22,6 +22,7 @@
 namespace kx {
 class GameObject;
 class Image;
+class Material;
 class Sprite;
 class Text;
 }  // namespace kx
@@ -73,6 +74,14 @@ public:
     ShopScreenShot* screenShot = nullptr;
     LockLook lockCoins, lockChest, lockInst, lockVideo;
 
+    // The menu's gun button: one model per gun, each drawing with its own copy of gunMatUI. A
+    // selected skin is put on it; the gun screen's previews and flashes never reach it.
+    std::vector<std::shared_ptr<kx::Material>> buttonMats;
+
+    // The material gun `gun`'s carousel model draws with: its own copy of gunMatUI, made on first
+    // use, so the carousel's tint, preview and flash stay on that one model. Null without one.
+    const std::shared_ptr<kx::Material>& ModelMaterial(int gun);
+
     // The menu's BackToMain and SkinBought(cost).
     std::function<void()> onBackToMain;
     std::function<void(int)> onSkinBought;
@@ -106,7 +115,9 @@ protected:
 private:
     DataManager* Dm();
     int SkinCount(int gun) const;
-    SkinRule RuleOf(int gun, int slot);  // warns about a row that cannot be read
+    // The gun's row, one rule per skin (Bad for a missing token); warns when it is read.
+    const std::vector<SkinRule>& Rules(int gun);
+    const SkinRule& RuleOf(int gun, int slot);
     void ShowOnly(kx::GameObject* on);
     void Unlock(int gun, int skin);
     void NoVideo();
@@ -115,7 +126,15 @@ private:
     void ClearNotif(int gun, int skin);
     void MarkSlots(int ind);
 
+    struct Row {
+        unsigned generation = 0;
+        bool read = false;
+        std::vector<SkinRule> rules;
+    };
+    std::array<Row, kMaxGuns> rows_;
+    std::array<std::shared_ptr<kx::Material>, kMaxGuns> modelMats_;
     DataManager* dm_ = nullptr;
-    float flash_ = 0;
+    static constexpr float kFlashSeconds = 0.5f;
+    float flash_ = 0, flashTime_ = 0;
     int flashGun_ = -1;
 };

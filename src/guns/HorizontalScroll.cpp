@@ -44,8 +44,8 @@ int HorizontalScroll::StartGun() const {
 }
 
 void HorizontalScroll::Tint(int gun, bool current) {
-    if (gunsSO == nullptr || gun < 0 || gun >= static_cast<int>(gunsSO->guns.size())) return;
-    const auto& m = gunsSO->guns[gun].gunMatUI;
+    if (gun < 0 || gun >= static_cast<int>(mats_.size())) return;
+    const auto& m = mats_[gun];
     if (!m) return;
     m->SetColor(kx::ShaderProperty::Color, current ? kx::Color(1.0f) : mainColorOff);
     m->SetColor(kx::ShaderProperty::ToonColor, current ? kx::Color(1.0f) : toonColorOff);
@@ -103,11 +103,17 @@ void HorizontalScroll::Start() {
     if (mainNode != nullptr) mainNode->SetLocalPosition(nodePointPos);
     maxOffset = 0;
     for (int i = 0; i < n; ++i) {
-        if (gunsSO != nullptr && i < static_cast<int>(gunsSO->guns.size()))
+        // Each model dims and flashes alone: it draws with its own copy of the record's material.
+        std::shared_ptr<kx::Material> mat;
+        if (gunsSO != nullptr && i < static_cast<int>(gunsSO->guns.size())) {
+            if (gunUIController != nullptr) mat = gunUIController->ModelMaterial(i);
+            if (!mat && gunsSO->guns[i].gunMatUI) mat = gunsSO->guns[i].gunMatUI->Clone();
             if (auto* r = guns[i]->GetComponent<kx::MeshRenderer>()) {
                 r->mesh = gunsSO->guns[i].mesh;
-                r->material = gunsSO->guns[i].gunMatUI;
+                r->material = mat;
             }
+        }
+        mats_.push_back(mat);
         gunsPos.push_back({static_cast<float>(i * horizontalOffset), 0, -200});
         guns[i]->transform().SetLocalPosition(gunsPos[i]);
         maxOffset += static_cast<float>(horizontalOffset);

@@ -9,6 +9,7 @@
 // world). Finger pixels become strip units through scrollCoeff and the canvas scale. The current
 // gun is named by its negated index (locationIndex 0 is gun 0, -3 is gun 3). The smoothing is a
 // per-frame step, not scaled by frame time.
+#include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -18,6 +19,7 @@ namespace kx {
 class Canvas;
 class GameObject;
 class Image;
+class Material;
 class Transform;
 }  // namespace kx
 
@@ -89,5 +91,6 @@ private:
     std::vector<kx::GameObject*> guns;
     std::vector<kx::Vector3> gunsPos;
     std::vector<GunScrollScript*> gunsRot;
+    std::vector<std::shared_ptr<kx::Material>> mats_;  // each model's own, by gun
     bool started_ = false;
 };

@@ -1,5 +1,7 @@
 #include "guns/ShopScreenShot.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -7,7 +9,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/ShaderProperty.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "guns/SnapshotCard.h"
 #include "level/Guns.h"
 #include "profile/DataManager.h"
 
@@ -30,11 +35,27 @@ ShopScreenShot* ShopScreenShot::Create(int size, int layer) {
     model->transform().SetLocalEulerAngles({12, -28, 0});
     model->SetLayer(layer);
     shot->gunScreenshotMF = model->AddComponent<kx::MeshRenderer>();
+    // The card fills the camera's view behind the model: at kCardDistance in front of a 30 degree
+    // camera the view is 2 tan(15) 8.2 = 4.39 units high.
+    constexpr float kCardDistance = 8.2f, kCardUnits = 4.5f;
+    kx::GameObject* card = kx::GameObject::Create("GunSnapshotCard");
+    card->transform().SetParent(&rig->transform(), false);
+    card->transform().SetLocalPosition({0, 0, kCardDistance - 5.2f});
+    card->SetLayer(layer);
+    shot->card_ = SnapshotCard::Make(size, "", "");
+    shot->cardBack_.assign(shot->card_->pixels().begin(), shot->card_->pixels().end());
+    card->AddComponent<kx::SpriteRenderer>(kx::Sprite::Create(shot->card_, static_cast<float>(size) / kCardUnits));
+    shot->decoration = card;
     return shot;
 }
 
 void ShopScreenShot::Show(const GunSettings& gun, int skin) {
     shownName_ = gun.name + "-skin" + std::to_string(skin);
+    if (card_ && cardBack_.size() == card_->pixels().size()) {
+        std::copy(cardBack_.begin(), cardBack_.end(), card_->pixels().begin());
+        SnapshotCard::PaintName(*card_, gun.name,
+                                skin >= 0 && skin < static_cast<int>(gun.skins.size()) ? gun.skins[skin].look : "");
+    }
     if (gunScreenshotMF == nullptr) return;
     if (!gunScreenshotMat && gun.gunMatUI) gunScreenshotMat = gun.gunMatUI->Clone();
     if (gunScreenshotMat) {

@@ -1,7 +1,7 @@
 #pragma once
-// The share snapshot of the gun screen: its own camera draws one gun model (with the screen's
-// backdrop colour as decoration) into an off-screen image, read back into an RGB24 texture and
-// handed to the profile's share (on the desktop: a PNG in the pictures folder, never overwriting).
+// The share snapshot of the gun screen: its own camera draws one gun model in front of its
+// decoration (a card with the game's name and the gun's, see SnapshotCard) into an off-screen image, read back into an
+// RGB24 texture and handed to the profile's share (on the desktop: a PNG in the pictures folder, never overwriting).
 // Drawing needs a GL context; without one the capture fails and nothing is shared.
 #include <cstdint>
 #include <functional>
@@ -13,6 +13,7 @@
 
 namespace kx {
 class Camera;
+class GameObject;
 class Material;
 class MeshRenderer;
 class RenderTexture;
@@ -29,6 +30,8 @@ public:
     std::shared_ptr<kx::RenderTexture> rt;
     kx::MeshRenderer* gunScreenshotMF = nullptr;
     std::shared_ptr<kx::Material> gunScreenshotMat;
+    // The card behind the model (on the snapshot's layer, shown).
+    kx::GameObject* decoration = nullptr;
     // Told where the last share went (empty: it failed).
     std::function<void(const std::string&)> onSaved;
 
@@ -51,5 +54,7 @@ public:
 
 private:
     std::shared_ptr<kx::Texture> screenShot_;
+    std::shared_ptr<kx::Texture> card_;
+    std::vector<std::uint8_t> cardBack_;  // the card without a gun's name
     std::string shownName_ = "Gun";
 };

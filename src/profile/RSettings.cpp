@@ -17,6 +17,7 @@ struct Defaults {
     std::map<std::string, std::string, std::less<>> texts;
     std::map<std::string, std::vector<int>, std::less<>> intArrays;
     const kx::RemoteConfig* service = nullptr;
+    unsigned generation = 0;
 };
 
 Defaults& D() {
@@ -42,6 +43,7 @@ void Register(Map& map, std::string_view key, V value) {
         return;
     }
     map.emplace(std::string(key), std::move(value));
+    ++D().generation;
 }
 
 void WarnUnreadable(std::string_view key, std::string_view text, std::string_view wanted) {
@@ -78,7 +80,12 @@ void EnsureDefaults() { RSettings::InitDefaults(); }
 
 }  // namespace
 
-void RSettings::SetService(const kx::RemoteConfig* service) { D().service = service; }
+void RSettings::SetService(const kx::RemoteConfig* service) {
+    D().service = service;
+    ++D().generation;
+}
+
+unsigned RSettings::generation() { return D().generation; }
 
 std::optional<std::string> RSettings::RemoteText(std::string_view key) {
     const kx::RemoteConfig* s = D().service;
@@ -214,5 +221,6 @@ void RSettings::Reset() {
     d.texts.clear();
     d.intArrays.clear();
     d.service = nullptr;
+    ++d.generation;
     _initialized = false;
 }

@@ -18,6 +18,9 @@ public:
 
     // The service to read; null (the start) means an empty service.
     static void SetService(const kx::RemoteConfig* service);
+    // Moves whenever a value could read differently (a new service, a default, a reset): a reader
+    // that parses a text once may keep the result while this stays the same.
+    static unsigned generation();
 
     static int GetInt(std::string_view key);
     static bool GetBool(std::string_view key);

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Material.h"
+#include "engine/render/ShaderProperty.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "guns/GunUIController.h"
@@ -208,6 +212,53 @@ TEST_F(GunUI, SelectingFlashesExceptSkinZero) {
     Frames(40);
     ui->SwitchSkin();  // back to skin 0: no flash
     EXPECT_EQ(ui->flash(), 0);
+}
+
+TEST_F(GunUI, EachModelFlashesAndWearsItsOwnMaterial) {
+    std::vector<std::shared_ptr<kx::Texture>> skins;
+    for (GunSettings& g : guns.guns) {
+        g.gunMatUI = kx::Material::Create(kx::ShaderKind::Toon);
+        g.gunMatUI->SetFloat(kx::ShaderProperty::Fade, 0);
+        for (SkinSettings& s : g.skins) skins.push_back(s.skin = std::make_shared<kx::Texture>(1, 1));
+        ui->buttonMats.push_back(g.gunMatUI->Clone());  // as the menu's gun button makes them
+    }
+    const auto fade = [](const std::shared_ptr<kx::Material>& m) { return m->GetFloat(kx::ShaderProperty::Fade); };
+    dm->SetGunSkin(0, 2, 1);
+    dm->SetGunSkin(1, 0, 1);
+    dm->SetGunSkin(1, 3, 1);
+    ui->Activate();
+    ui->SwitchGun(0);
+    const std::shared_ptr<kx::Material> model0 = ui->ModelMaterial(0), model1 = ui->ModelMaterial(1);
+    ASSERT_TRUE(model0 && model1);
+    EXPECT_NE(model0, guns.guns[0].gunMatUI);
+    EXPECT_NE(model0, ui->buttonMats[0]);
+
+    ui->TouchedSkin(2);  // a preview: the carousel model flashes and shows it, nothing else does
+    EXPECT_EQ(fade(model0), 1);
+    EXPECT_EQ(model0->mainTexture(), guns.guns[0].skins[2].skin);
+    EXPECT_EQ(fade(ui->buttonMats[0]), 0);
+    EXPECT_EQ(fade(guns.guns[0].gunMatUI), 0);
+    EXPECT_EQ(fade(model1), 0);
+    EXPECT_NE(ui->buttonMats[0]->mainTexture(), guns.guns[0].skins[2].skin);
+    Frames(10);
+    EXPECT_GT(fade(model0), 0);
+    EXPECT_LT(fade(model0), 1);
+
+    // Another gun's flash mid-way leaves no model white.
+    ui->SwitchGun(1);
+    ui->TouchedSkin(3);
+    EXPECT_EQ(fade(model0), 0);
+    EXPECT_EQ(fade(model1), 1);
+    Frames(40);
+    EXPECT_EQ(fade(model1), 0);
+
+    // Selecting puts the skin on that gun's button model only.
+    ui->SwitchGun(0);
+    ui->TouchedSkin(2);
+    ui->SwitchSkin();
+    EXPECT_EQ(ui->buttonMats[0]->mainTexture(), guns.guns[0].skins[2].skin);
+    EXPECT_NE(ui->buttonMats[1]->mainTexture(), guns.guns[1].skins[3].skin);
+    EXPECT_EQ(fade(ui->buttonMats[0]), 0);
 }
 
 TEST_F(GunUI, RowsThatCannotBeReadKeepTheSkinLocked) {

@@ -7,8 +7,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ShaderProperty.h"
 #include "guns/GunScrollScript.h"
 #include "guns/HorizontalScroll.h"
+#include "level/Guns.h"
 #include "profile/ProfileFixture.h"
 #include "ui/UIButton.h"
 
@@ -25,6 +29,8 @@ protected:
     UIButton* left = nullptr;
     UIButton* right = nullptr;
 
+    Guns* records = nullptr;  // when set, the models get renderers and the strip their records
+
     void Open(int gun, int tempGun = -1) {
         dm = Launch();
         ASSERT_NE(dm, nullptr);
@@ -38,6 +44,7 @@ protected:
             kx::GameObject* m = kx::GameObject::Create("Model");
             m->transform().SetParent(strip, false);
             m->AddComponent<GunScrollScript>();
+            if (records != nullptr) m->AddComponent<kx::MeshRenderer>();
         }
         left = kx::GameObject::Create("Left")->AddComponent<UIButton>();
         right = kx::GameObject::Create("Right")->AddComponent<UIButton>();
@@ -48,6 +55,7 @@ protected:
         scroll->scrollCoeff = 1;
         scroll->leftArrowBtn = left;
         scroll->rightArrowBtn = right;
+        scroll->gunsSO = records;
         Frames(2);
     }
     // A finger drag of `dx` pixels in `steps` equal moves, then the release and a second of settling.
@@ -142,6 +150,35 @@ TEST_F(Carousel, PullWeakensPastEitherEndAndStopsAtMaxBounce) {
     const float first = StripX();
     Frames(1);
     EXPECT_NEAR(StripX(), first * 0.8f, 0.5f);  // 20 % of the way back per frame
+}
+
+TEST_F(Carousel, EachModelIsDimmedOnItsOwnMaterial) {
+    Guns guns;
+    for (int i = 0; i < kGuns; ++i) {
+        GunSettings g;
+        g.gunMatUI = kx::Material::Create(kx::ShaderKind::Toon);
+        g.gunMatUI->SetColor(kx::ShaderProperty::Color, kx::Color(0.5f));
+        guns.guns.push_back(g);
+    }
+    records = &guns;
+    Open(3);
+    // The gun in front has left the strip: reach every model through its spin component.
+    std::vector<std::shared_ptr<kx::Material>> mats;
+    for (GunScrollScript* m : scroll->models())
+        mats.push_back(m->gameObject().GetComponent<kx::MeshRenderer>()->material);
+    ASSERT_EQ(mats.size(), static_cast<size_t>(kGuns));
+    for (int i = 0; i < kGuns; ++i) {
+        ASSERT_TRUE(mats[i]);
+        EXPECT_NE(mats[i], guns.guns[i].gunMatUI);
+        for (int j = 0; j < i; ++j) EXPECT_NE(mats[i], mats[j]);
+    }
+    const auto tint = [&](int i) { return mats[i]->GetColor(kx::ShaderProperty::Color); };
+    EXPECT_EQ(tint(3), kx::Color(1.0f));
+    EXPECT_EQ(tint(4), scroll->mainColorOff);
+    scroll->NextItem();
+    EXPECT_EQ(tint(3), scroll->mainColorOff);
+    EXPECT_EQ(tint(4), kx::Color(1.0f));
+    for (const GunSettings& g : guns.guns) EXPECT_EQ(g.gunMatUI->GetColor(kx::ShaderProperty::Color), kx::Color(0.5f));
 }
 
 TEST_F(Carousel, ArrowsStepAndStopAtTheEnds) {

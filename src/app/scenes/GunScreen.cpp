@@ -1,5 +1,7 @@
 #include "app/scenes/GunScreen.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +70,17 @@ kx::GameObject* ActionButton(kit::Shapes& shapes, RectTransform* area, const cha
     UIButton* b = kit::MakeButton(shapes, area, name, {0, 0}, {560, 170}, caption, 70, style, {0.5f, 0.5f}, text);
     if (out != nullptr) *out = b;
     return &b->gameObject();
+}
+
+// Where a snapshot went, in two lines that fit the toast: the folder (home as "~"), then the file.
+std::string SavedLines(const std::string& where) {
+    const std::filesystem::path p(where);
+    std::string folder = p.parent_path().string();
+    const char* home = std::getenv("HOME");
+    const std::string h = home != nullptr ? home : "";
+    if (!h.empty() && folder.rfind(h, 0) == 0 && (folder.size() == h.size() || folder[h.size()] == '/'))
+        folder = "~" + folder.substr(h.size());
+    return "Saved to " + folder + "\n" + p.filename().string();
 }
 
 // Loads the menu, then opens its gun page with `gun` in front.
@@ -189,7 +202,7 @@ kx::GameObject* BuildGunScreen(kit::Shapes& shapes, kx::Canvas* canvas, RectTran
     scroll->gunUIController = ui;
     RectTransform* info = kit::Place("Bullets", page, {0, -150}, {300, 80});
     kit::Picture(kit::Place("Icon", info, {-60, 0}, {34, 70}), shapes.Bullet(34, 70), Color(1, 1, 1, 1));
-    ui->gunBulletsText = kit::Label(kit::Place("Count", info, {30, 0}, {160, 80}), "0", 60, Color(1, 1, 1, 1),
+    ui->gunBulletsText = kit::Label(kit::Place("Count", info, {52, 0}, {160, 80}), "0", 60, Color(1, 1, 1, 1),
                                     kx::TextAnchor::MiddleLeft, true);
     RectTransform* skins = kit::Place("Skins", page, {0, -320}, {1040, 180});
     kit::Picture(skins, shapes.Rounded(1040, 180, 50), Color(1, 1, 1, 0.35f));
@@ -220,7 +233,7 @@ kx::GameObject* BuildGunScreen(kit::Shapes& shapes, kx::Canvas* canvas, RectTran
     }
     ui->lockCoins = {Color(0.35f, 0.28f, 0.05f, 0.55f), Color(1, 1, 1, 1), Color(0, 0, 0, 0.4f), shapes.Coin(60)};
     ui->lockChest = {Color(0.3f, 0.15f, 0.45f, 0.55f), kit::palette::kGold, Color(0, 0, 0, 0.4f), shapes.Star(60)};
-    ui->lockVideo = {Color(0.1f, 0.25f, 0.45f, 0.55f), Hex(0x8FD3FF), Color(0, 0, 0, 0.4f), shapes.Disc(60)};
+    ui->lockVideo = {Color(0.1f, 0.25f, 0.45f, 0.55f), Hex(0x8FD3FF), Color(0, 0, 0, 0.4f), shapes.Play(60)};
     ui->lockInst = {Color(0.45f, 0.1f, 0.3f, 0.55f), Hex(0xFF7AB6), Color(0, 0, 0, 0.4f), shapes.Disc(60)};
 
     RectTransform* actions = kit::Place("Actions", page, {0, -560}, {560, 170});
@@ -251,8 +264,9 @@ kx::GameObject* BuildGunScreen(kit::Shapes& shapes, kx::Canvas* canvas, RectTran
     share->onClick.Add([ui] { ui->MakeScreenShot(); });
 
     // Where the last share went, with a way to open the folder.
-    RectTransform* toast = kit::Place("Saved", page, {0, -700}, {1040, 90});
-    kx::Text* savedText = kit::Label(kit::Place("Text", toast, {-120, 0}, {780, 90}), "", 34, Color(1, 1, 1, 1),
+    RectTransform* toast = kit::Place("Saved", page, {0, -697}, {1040, 100});
+    kit::Picture(toast, shapes.Rounded(1040, 100, 40), Color(0.16f, 0.1f, 0.38f, 0.6f));
+    kx::Text* savedText = kit::Label(kit::Place("Text", toast, {-130, 0}, {760, 100}), "", 30, Color(1, 1, 1, 1),
                                      kx::TextAnchor::MiddleCenter, true);
     UIButton* open = kit::MakeButton(shapes, toast, "Open", {390, 0}, {250, 90}, "OPEN", 44, kit::kBlue);
     open->onClick.Add([] {
@@ -262,10 +276,11 @@ kx::GameObject* BuildGunScreen(kit::Shapes& shapes, kx::Canvas* canvas, RectTran
 
     ShopScreenShot* shot = ShopScreenShot::Create(ShopScreenShot::kDefaultSize, kSnapshotLayer);
     ui->screenShot = shot;
+    ui->sharingAddGO = shot->decoration;
     kx::GameObject* toastGO = &toast->gameObject();
     shot->onSaved = [toastGO, savedText](const std::string& where) {
         toastGO->SetActive(true);
-        savedText->SetText(where.empty() ? "Could not save the picture" : "Saved to " + where);
+        savedText->SetText(where.empty() ? "Could not save the picture" : SavedLines(where));
     };
 
     ui->onBackToMain = [menu] { menu->BackToMain(); };

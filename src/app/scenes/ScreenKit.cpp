@@ -154,6 +154,17 @@ std::shared_ptr<kx::Sprite> Shapes::Star(int size) {
            });
 }
 
+std::shared_ptr<kx::Sprite> Shapes::Play(int size) {
+    auto& slot = cache_[{8, size, size, 0}];
+    if (slot) return slot;
+    const float s = static_cast<float>(size);
+    // Centred on its area, not on its corners, so it sits in a round badge.
+    const Vector2 v[3] = {{s * 0.26f, s * 0.12f}, {s * 0.9f, s * 0.5f}, {s * 0.26f, s * 0.88f}};
+    return slot = Paint(size, size, [&](float x, float y) {
+               return Color(1, 1, 1, Coverage(PolygonDistance({x, y}, v, 3)));
+           });
+}
+
 std::shared_ptr<kx::Sprite> Shapes::Coin(int size) {
     auto& slot = cache_[{5, size, size, 0}];
     if (slot) return slot;

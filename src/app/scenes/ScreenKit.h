@@ -63,6 +63,8 @@ public:
     std::shared_ptr<kx::Sprite> Ring(int size, float thickness);
     // A five-pointed star, filled, with a soft edge.
     std::shared_ptr<kx::Sprite> Star(int size);
+    // A "play" triangle pointing right, filled, with a soft edge.
+    std::shared_ptr<kx::Sprite> Play(int size);
     // A gold coin with rim and glint (coloured, not tinted).
     std::shared_ptr<kx::Sprite> Coin(int size);
     // A cartridge pointing up (coloured).

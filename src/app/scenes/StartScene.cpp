@@ -32,6 +32,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "guns/GunArt.h"
+#include "guns/GunUIController.h"
 #include "level/Guns.h"
 #include "profile/DataManager.h"
 #include "screens/CloudProgressNodeScript.h"
@@ -271,6 +272,12 @@ void Build(kx::Scene&) {
     menu->termsAndPrivacyTxt = &terms->gameObject();
 
     menu->gunsNode = BuildGunScreen(shapes, canvas, root, menu, content != nullptr ? &content->guns : nullptr);
+    // A skin chosen on the gun screen goes onto the button's own model; its previews do not.
+    if (auto* gunUI = menu->gunsNode->GetComponent<GunUIController>())
+        for (kx::GameObject* go : menu->gunsBtnRefs) {
+            auto* r = go->GetComponent<kx::MeshRenderer>();
+            gunUI->buttonMats.push_back(r != nullptr ? r->material : nullptr);
+        }
     gunBtn->onClick.Add([menu] { menu->SwitchGuns(); });
 
     // Flights, above the main screen.

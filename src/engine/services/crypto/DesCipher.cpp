@@ -78,7 +78,11 @@ bool DesCipher::EncryptBlocksInPlace(std::span<std::uint8_t> data) const {
 std::optional<std::string> DesCipher::Decrypt(std::string_view base64) const {
     base64_decode_ctx decoder;
     base64_decode_init(&decoder);
-    std::vector<std::uint8_t> bytes(BASE64_DECODE_LENGTH(base64.size()) + 1);
+    // Scratch kept per thread: the profile is read on every screen change, and a read must not
+    // reach the heap once the buffers have grown to the longest value.
+    thread_local std::vector<std::uint8_t> bytes;
+    thread_local std::vector<std::uint16_t> units;
+    bytes.assign(BASE64_DECODE_LENGTH(base64.size()) + 1, 0);
     std::size_t length = bytes.size();
     if (!base64_decode_update(&decoder, &length, bytes.data(), base64.size(), base64.data()) ||
         !base64_decode_final(&decoder))
@@ -97,7 +101,7 @@ std::optional<std::string> DesCipher::Decrypt(std::string_view base64) const {
     bytes.resize(bytes.size() - pad);
     if (bytes.size() % 2 != 0) return std::nullopt;
 
-    std::vector<std::uint16_t> units(bytes.size() / 2);
+    units.resize(bytes.size() / 2);
     for (std::size_t i = 0; i < units.size(); ++i)
         units[i] = static_cast<std::uint16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
     std::string out;
