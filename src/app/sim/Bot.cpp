@@ -32,6 +32,7 @@ constexpr int kHabits = 6;
 constexpr int kGiveUpFrames = 120;
 constexpr std::size_t kKept = 6;
 constexpr long kNoClimbFrames = 20 * 60;  // a run that has not climbed for 20 s is given up
+constexpr float kAutomatic = 0.5f;        // seconds between held shots below which a gun is automatic
 
 Habit HabitOf(int k) {
     static constexpr Habit kBase[] = {
@@ -113,7 +114,12 @@ BotRun Bot::Attempt(const SimSetup& setup, int habitIndex, std::uint32_t seed, c
             const float spare = static_cast<float>(gc.bullets) / static_cast<float>(std::max(gun.bulletsMax, 1));
             const float choosy = spare < 0.34f ? 0.08f : 0.0f;
             const float cone = std::min(habit.cone + choosy, 0.98f) - urgency * (habit.cone - habit.floorCone);
-            const bool good = upShare >= cone && rb.velocity().y <= habit.riseMax;
+            // An automatic's single kick is small, so its climb comes from kicks stacked while it rises:
+            // it keeps firing until one more kick would pass the speed cap.
+            const bool automatic = gun.shootSpeed < kAutomatic;
+            const float kick = gun.shootForce / std::max(rb.mass(), 1e-3f);
+            const float riseMax = automatic ? std::max(habit.riseMax, gun.shootForce - kick) : habit.riseMax;
+            const bool good = upShare >= cone && rb.velocity().y <= riseMax;
             // Near the bottom with the gun barely turning, any kick helps: it sets the gun spinning.
             const bool lastDitch =
                 drop > habit.lastDitch && rb.velocity().y < 0.0f && std::abs(rb.angularVelocity().z) < 150.0f;
