@@ -32,7 +32,7 @@ constexpr int kHabits = 6;
 constexpr int kGiveUpFrames = 120;
 constexpr std::size_t kKept = 6;
 constexpr long kNoClimbFrames = 20 * 60;  // a run that has not climbed for 20 s is given up
-constexpr int kRestartStale = 200;        // tries without a higher run before the search starts afresh
+constexpr int kRestartStale = 300;        // tries without a higher run before the search starts afresh
 constexpr float kAutomatic = 0.5f;        // seconds between held shots below which a gun is automatic
 
 Habit HabitOf(int k) {
