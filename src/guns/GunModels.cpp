@@ -216,7 +216,7 @@ std::vector<GunModel> MakeModels() {
                     .Solid(-0.48f, 0.02f, 0.66f, 0.34f)
                     .Solid(-0.14f, -0.70f, 0.12f, 0.02f)
                     .Points(-0.05f, 0.60f, 0.15f)
-                    .Feel(2.4f, 1.2f, 2.4f, 110, -0.05f)
+                    .Feel(1.7f, 1.0f, 0.6f, 110, -0.05f)
                     .Done());
 
     // A pump shotgun: barrel over a magazine tube, ribbed wooden pump and stock.
@@ -277,8 +277,8 @@ std::vector<GunModel> MakeModels() {
                     .Box(-0.55f, -0.67f, -0.14f, -0.61f, 0.24f, K)
                     .Solid(-0.64f, 0.06f, 1.02f, 0.32f)
                     .Solid(-0.55f, -0.64f, -0.10f, 0.06f)
-                    .Points(-0.05f, 0.96f, 0.19f)
-                    .Feel(2.0f, 1.1f, 1.6f, 220, -0.05f)
+                    .Points(-0.05f, 0.65f, 0.19f)
+                    .Feel(1.6f, 1.0f, 0.6f, 360, -0.15f)
                     .Done());
 
     // A classic SMG: slim ribbed forearm, curved magazine, fixed stock, drum rear sight.
@@ -307,8 +307,8 @@ std::vector<GunModel> MakeModels() {
             .Solid(-0.40f, 0.04f, 0.80f, 0.30f)
             .Solid(-0.98f, -0.08f, -0.40f, 0.28f)
             .Solid(0.04f, -0.54f, 0.30f, 0.06f)
-            .Points(-0.15f, 0.76f, 0.15f)
-            .Feel(2.8f, 1.2f, 2.6f, 90, -0.10f)
+            .Points(-0.15f, 0.60f, 0.15f)
+            .Feel(1.9f, 1.0f, 0.25f, 90, -0.10f)
             .Done());
 
     // The assault rifle: wooden furniture, big banana magazine, gas tube, slanted brake.
@@ -335,8 +335,8 @@ std::vector<GunModel> MakeModels() {
             .Solid(-0.34f, 0.06f, 1.18f, 0.33f)
             .Solid(-1.10f, -0.14f, -0.34f, 0.24f)
             .Solid(0.06f, -0.52f, 0.38f, 0.06f)
-            .Points(-0.10f, 1.10f, 0.17f)
-            .Feel(3.0f, 1.2f, 2.6f, 85, -0.10f)
+            .Points(-0.10f, 0.60f, 0.17f)
+            .Feel(2.0f, 1.0f, 0.5f, 300, 0.15f)
             .Done());
 
     // A big-bore pistol: tall slide with a slanted nose, exposed barrel with a rail, rubber grip.
@@ -392,7 +392,7 @@ std::vector<GunModel> MakeModels() {
                     .Solid(-0.96f, -0.06f, -0.48f, 0.28f)
                     .Solid(0.12f, -0.56f, 0.36f, -0.04f)
                     .Points(-0.10f, 0.70f, 0.14f)
-                    .Feel(2.5f, 1.2f, 2.0f, 150, -0.10f)
+                    .Feel(1.8f, 1.0f, 0.42f, 150, -0.10f)
                     .Done());
 
     // A flintlock musket: a long stock that wears the skin (walnut by default), brass bands, cock and frizzen.
@@ -514,8 +514,8 @@ std::vector<GunModel> MakeModels() {
             .Solid(-0.36f, -0.02f, 1.20f, 0.30f)
             .Solid(-1.08f, -0.10f, -0.36f, 0.28f)
             .Solid(0.0f, -0.44f, 0.26f, -0.02f)
-            .Points(-0.10f, 1.16f, 0.17f)
-            .Feel(3.2f, 1.2f, 2.8f, 75, -0.10f)
+            .Points(-0.10f, 0.60f, 0.17f)
+            .Feel(2.1f, 1.0f, 0.5f, 300, 0.10f)
             .Done());
 
     // A rotary cannon: a cluster of barrels with clamps, motor housing, top handle, ammo box and belt.
@@ -543,7 +543,7 @@ std::vector<GunModel> MakeModels() {
     v.push_back(mini.Solid(-0.72f, -0.02f, 1.02f, 0.42f)
                     .Solid(-0.52f, -0.44f, -0.14f, -0.02f)
                     .Points(0.0f, 1.0f, 0.20f)
-                    .Feel(3.6f, 1.3f, 3.5f, 45, -0.20f)
+                    .Feel(1.6f, 1.0f, 0.125f, 45, -0.20f)
                     .Done());
 
     // The drum-fed SMG: finned barrel, compensator, wooden fore grip and stock.
@@ -573,8 +573,8 @@ std::vector<GunModel> MakeModels() {
             .Solid(-0.40f, 0.06f, 0.98f, 0.34f)
             .Solid(-1.06f, -0.14f, -0.40f, 0.28f)
             .Solid(-0.12f, -0.46f, 0.64f, 0.06f)
-            .Points(-0.15f, 0.94f, 0.20f)
-            .Feel(2.8f, 1.2f, 2.2f, 110, -0.10f)
+            .Points(-0.15f, 0.60f, 0.20f)
+            .Feel(1.7f, 1.0f, 0.5f, 300, -0.10f)
             .Done());
 
     // A rocket launcher: tube with a flared end, wooden heat shield, a pointed warhead, two grips.

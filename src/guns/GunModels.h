@@ -5,12 +5,16 @@
 // roughly centred on the origin (the shadow texture is centred there too).
 //
 // The shot points: the run pushes along (gunPoint_1 - gunPoint_2) at gunPoint_2. Both lie on the
-// bore line, gunPoint_2 near the muzzle and gunPoint_1 behind it (at the ejection port, where the
-// shell leaves), so the push points from muzzle to rear: recoil. At the start orientation
-// (Euler z = -90) the transform maps model (x, y) to world (y, -x): the muzzle points down and the
-// push (-L, 0) becomes (0, +L), straight up. The bore lies `arm` above the centre of mass, so the
-// same push turns the gun muzzle-up (counter-clockwise in model space) at `spin` degrees/s per shot
-// of the record's force.
+// bore line, gunPoint_2 ahead and gunPoint_1 behind it (at the ejection port, where the shell
+// leaves), so the push points from muzzle to rear: recoil. Where gunPoint_2 sits along the bore does
+// not change a straight kick, but the run shapes a tilted shot (less sideways, little downward), and
+// that sideways part twists the gun by gunPoint_2's distance ahead of the centre of mass: the long
+// automatics take it over the grip, not at the muzzle, or a tilted burst flings them round. At the
+// start orientation (Euler z = -90) the transform maps model (x, y) to world (y, -x): the muzzle
+// points down and the push (-L, 0) becomes (0, +L), straight up. The bore lies `arm` above the centre
+// of mass, so the same push turns the gun muzzle-up (counter-clockwise in model space) at `spin`
+// degrees/s per shot of the record's force. A shot coasts spin / angularDrag degrees: a gun that
+// stops well short of a turn comes round to aim again only by firing more.
 //
 // Parts are painted with the worn skin: "body" parts take the skin's pattern (planar over the
 // side view), "trim" parts (wood, brass, rubber, lights) keep their own colour, which the skin may
@@ -47,7 +51,7 @@ struct GunModel {
     std::string_view kind;
     std::vector<GunPart> parts;      // back to front is sorted when painting; listed in build order
     kx::Vector2 gunPoint1{0.0f};     // rear point on the bore line (shell ejection)
-    kx::Vector2 gunPoint2{0.0f};     // near the muzzle on the bore line: the impulse lands here
+    kx::Vector2 gunPoint2{0.0f};     // ahead on the bore line: the impulse lands here
     std::vector<GunBox> solids;      // solid colliders
     GunBox trigger;                  // the side view's bounds plus a margin: what meets pick-ups
     kx::Vector2 lo{0.0f}, hi{0.0f};  // bounds of the side view

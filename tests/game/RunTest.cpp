@@ -328,7 +328,7 @@ TEST_F(RunTest, StarsStandOnEveryThirdOfTheLevelsFloors) {
         int floors;
         std::array<int, 3> starFloors;
     };
-    for (const Case& c : {Case{0, 7, {2, 4, 6}}, Case{8, 10, {3, 6, 9}}, Case{80, 20, {6, 12, 18}}}) {
+    for (const Case& c : {Case{0, 13, {4, 8, 12}}, Case{8, 13, {4, 8, 12}}, Case{80, 18, {5, 10, 15}}}) {
         dm->SetCurLevel(c.level);
         GameController& gc = StartRun();
         EXPECT_EQ(gc.maxFloors, c.floors) << c.level;

@@ -32,6 +32,8 @@ constexpr int kHabits = 6;
 constexpr int kGiveUpFrames = 120;
 constexpr std::size_t kKept = 6;
 constexpr long kNoClimbFrames = 20 * 60;  // a run that has not climbed for 20 s is given up
+constexpr int kRestartStale = 300;        // tries without a higher run before the search starts afresh
+constexpr float kAutomatic = 0.5f;        // seconds between held shots below which a gun is automatic
 
 Habit HabitOf(int k) {
     static constexpr Habit kBase[] = {
@@ -113,7 +115,12 @@ BotRun Bot::Attempt(const SimSetup& setup, int habitIndex, std::uint32_t seed, c
             const float spare = static_cast<float>(gc.bullets) / static_cast<float>(std::max(gun.bulletsMax, 1));
             const float choosy = spare < 0.34f ? 0.08f : 0.0f;
             const float cone = std::min(habit.cone + choosy, 0.98f) - urgency * (habit.cone - habit.floorCone);
-            const bool good = upShare >= cone && rb.velocity().y <= habit.riseMax;
+            // An automatic's single kick is small, so its climb comes from kicks stacked while it rises:
+            // it keeps firing until one more kick would pass the speed cap.
+            const bool automatic = gun.shootSpeed < kAutomatic;
+            const float kick = gun.shootForce / std::max(rb.mass(), 1e-3f);
+            const float riseMax = automatic ? std::max(habit.riseMax, gun.shootForce - kick) : habit.riseMax;
+            const bool good = upShare >= cone && rb.velocity().y <= riseMax;
             // Near the bottom with the gun barely turning, any kick helps: it sets the gun spinning.
             const bool lastDitch =
                 drop > habit.lastDitch && rb.velocity().y < 0.0f && std::abs(rb.angularVelocity().z) < 150.0f;
@@ -145,6 +152,7 @@ BotRun Bot::Solve(const SimSetup& setup, int attempts, int& tried, std::uint32_t
     kx::Rng dice(static_cast<std::uint32_t>(setup.level * 7919 + setup.gun * 131 + 17) + salt * 104729u);
     // The highest runs found so far, best first; new tries start from one of them.
     std::vector<BotRun> kept;
+    BotRun best;  // the highest of the searches given up
     tried = 0;
     int stale = 0;  // tries since the best last improved
     for (int k = 0; k < attempts; ++k) {
@@ -164,6 +172,13 @@ BotRun Bot::Solve(const SimSetup& setup, int attempts, int& tried, std::uint32_t
         const bool higher = kept.empty() || run.result.top > kept.front().result.top + 0.05f;
         stale = higher || finished ? 0 : stale + 1;
         if (finished) return run;
+        // Branching off the same best runs for this long means they lead nowhere: start afresh.
+        if (stale >= kRestartStale) {
+            best = kept.empty() || best.result.top > kept.front().result.top ? best : kept.front();
+            kept.clear();
+            stale = 0;
+            continue;
+        }
         // Keep it unless it only repeats a height already kept.
         bool repeat = false;
         for (const BotRun& r : kept) repeat = repeat || std::abs(r.result.top - run.result.top) < 0.05f;
@@ -174,7 +189,8 @@ BotRun Bot::Solve(const SimSetup& setup, int attempts, int& tried, std::uint32_t
             if (kept.size() > kKept) kept.pop_back();
         }
     }
-    return kept.empty() ? BotRun{} : kept.front();
+    if (!kept.empty() && kept.front().result.top > best.result.top) best = kept.front();
+    return best;
 }
 
 }  // namespace kestrix

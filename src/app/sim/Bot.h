@@ -2,7 +2,8 @@
 // The reference player: it taps, and it sees only what a player sees — the gun's pose, its motion
 // and where it stands in the view. It fires when the kick would carry the gun upwards (the muzzle's
 // direction, led by the spin, within a cone about straight up) and the gun is not already rising
-// fast; the lower a falling gun is in the view, the wider the cone, and near the bottom any shot goes.
+// fast (an automatic fires on while rising, up to the speed cap less one kick); the lower a falling
+// gun is in the view, the wider the cone, and near the bottom any shot goes.
 //
 // Solving a level is a search over tap timings by re-simulation (runs are deterministic): keep the
 // run that climbed highest, go back a little before it failed, keep its taps up to there and play on
