@@ -84,12 +84,7 @@ void StartFrame(benchmark::State& state, bool box) {
     if (!window) return;
     {
         kx::RenderSystem renderer;
-        NewWorld();
-        DataManager* dm = DataManager::instance();
-        dm->SetFirstTutorCompleted(true);
-        dm->SetTermsAndPrivacyAccepted(true);
-        dm->SetFirstLootbox(false);
-        dm->SetGiftFree(1);
+        ReturningPlayer(kBusiestLevel)->SetGiftFree(1);
         kx::SceneManager::LoadScene("Start");
         kx::Engine::Step(kFrame);
         if (box) {

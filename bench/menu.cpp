@@ -23,38 +23,15 @@
 #include "screens/StartCanvasController.h"
 #include "support/AllocationCounter.h"
 #include "support/BenchWindow.h"
+#include "support/RunDriver.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
-void Prepare() {
-    static const bool once = [] {
-        const std::filesystem::path dir = std::filesystem::temp_directory_path() / "kestrix-bench-menu";
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        kx::Paths::SetDataDir(dir);
-        static kx::RemoteConfig remote = kx::RemoteConfig::FromString(R"({"tm.UseServerTime": 0})", "bench");
-        RSettings::SetService(&remote);
-        kestrix::GameContent::Shared();
-        kestrix::EnsurePersistent();
-        SoundBank::Shared().WaitForThemes();
-        return true;
-    }();
-    (void)once;
-}
+using bench::kFrame;
 
 // A fresh world (a reset forgets the scenes) and a player back from a finished level.
 DataManager* NewWorld() {
-    kx::Engine::Reset();
-    kestrix::RegisterScenes();
-    kestrix::EnsurePersistent();
-    DataManager* dm = DataManager::Init();
-    dm->SetShowTutor(false);
-    dm->SetFirstTutorCompleted(true);
-    dm->SetTermsAndPrivacyAccepted(true);
-    dm->SetFirstLootbox(false);
-    dm->SetCurLevel(5);
+    DataManager* dm = bench::ReturningPlayer(5);
     dm->toHomeFromGame = true;
     dm->gameWin = true;
     dm->SetLevelCoins(40);
@@ -65,7 +42,7 @@ DataManager* NewWorld() {
 }
 
 void BM_MenuStartUp(benchmark::State& state) {
-    Prepare();
+    bench::Prepare();
     for (auto _ : state) {
         state.PauseTiming();
         NewWorld();
@@ -80,7 +57,7 @@ BENCHMARK(BM_MenuStartUp)->Unit(benchmark::kMillisecond);
 // The same, drawn: the first frame uploads the menu's textures and draws the gun button's model
 // into its picture. The first iteration is the process's first menu (sprites are made then).
 void BM_MenuStartUpDrawn(benchmark::State& state) {
-    Prepare();
+    bench::Prepare();
     auto window = bench::OpenWindow(state);
     if (!window) return;
     {
@@ -101,7 +78,7 @@ BENCHMARK(BM_MenuStartUpDrawn)->Unit(benchmark::kMillisecond)->UseRealTime();
 // 180 frames (3 s) measured from 2.2 s after the load: the level's coins and stars left at 1 s,
 // the box was opened at once and showed its gun at about 2.1 s; all of it is still moving.
 void BM_MenuAnimatedFrame(benchmark::State& state) {
-    Prepare();
+    bench::Prepare();
     NewWorld();
     kx::SceneManager::LoadScene("Start");
     kx::Engine::Step(kFrame);

@@ -14,16 +14,7 @@ namespace bench {
 
 // A fresh "Start" scene with the gun screen open on gun 3; null when it is missing.
 inline HorizontalScroll* OpenGunScreen() {
-    kx::Engine::Reset();
-    kestrix::RegisterScenes();
-    kestrix::EnsurePersistent();
-    DataManager* dm = DataManager::Init();
-    dm->SetShowTutor(false);
-    dm->SetFirstTutorCompleted(true);
-    dm->SetTermsAndPrivacyAccepted(true);
-    dm->SetFirstLootbox(false);
-    dm->SetCurLevel(5);
-    dm->SetCurGun(3);
+    ReturningPlayer(5)->SetCurGun(3);
     kx::SceneManager::LoadScene("Start");
     kx::Engine::Step(kFrame);
     kx::Engine::Step(kFrame);

@@ -11,6 +11,7 @@
 #include "app/scenes/Persistent.h"
 #include "app/scenes/SceneRegistry.h"
 #include "audio/synth/SoundBank.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/Rigidbody.h"
@@ -38,20 +39,35 @@ inline void Prepare() {
         RSettings::SetService(&remote);  // no time servers asked
         kestrix::GameContent::Shared();  // content is read once per process, before any run
         kestrix::EnsurePersistent();
-        SoundBank::Shared().WaitForThemes();  // the themes are synthesised once, on workers, at start-up
+        // As with a sound device open: every cue made up front, the themes on workers. Headless,
+        // the bank would make each cue at its first play, inside a measured frame.
+        SoundBank::Shared().WaitForThemes();
+        for (const auto& clip : SoundBank::Shared().clips())
+            if (clip) (void)clip->samples();
         return true;
     }();
     (void)once;
 }
 
 // A fresh world with the game's scenes (a reset forgets them) and a profile on the busiest level.
-inline void NewWorld() {
+inline DataManager* NewWorld(int level = kBusiestLevel) {
     kx::Engine::Reset();
     kestrix::RegisterScenes();
     kestrix::EnsurePersistent();  // the profile, the audio and the cover outlive every run
     DataManager* dm = DataManager::Init();
     dm->SetShowTutor(false);
-    dm->SetCurLevel(kBusiestLevel);
+    dm->SetCurLevel(level);
+    return dm;
+}
+
+// The same for a player who has played before: past the tutorial, the terms and the first box,
+// so the menu shows everything.
+inline DataManager* ReturningPlayer(int level) {
+    DataManager* dm = NewWorld(level);
+    dm->SetFirstTutorCompleted(true);
+    dm->SetTermsAndPrivacyAccepted(true);
+    dm->SetFirstLootbox(false);
+    return dm;
 }
 
 // The level goes on for ever: the floor rolls repeat and the exit stands out of reach, so a long

@@ -42,8 +42,7 @@ ShopScreenShot* ShopScreenShot::Create(int size, int layer) {
     card->transform().SetParent(&rig->transform(), false);
     card->transform().SetLocalPosition({0, 0, kCardDistance - 5.2f});
     card->SetLayer(layer);
-    shot->card_ = SnapshotCard::Make(size, "", "");
-    shot->cardBack_.assign(shot->card_->pixels().begin(), shot->card_->pixels().end());
+    shot->card_ = std::make_shared<kx::Texture>(size, size, kx::TextureFormat::RGBA32, false);  // painted by Show
     card->AddComponent<kx::SpriteRenderer>(kx::Sprite::Create(shot->card_, static_cast<float>(size) / kCardUnits));
     shot->decoration = card;
     return shot;
@@ -51,8 +50,9 @@ ShopScreenShot* ShopScreenShot::Create(int size, int layer) {
 
 void ShopScreenShot::Show(const GunSettings& gun, int skin) {
     shownName_ = gun.name + "-skin" + std::to_string(skin);
-    if (card_ && cardBack_.size() == card_->pixels().size()) {
-        std::copy(cardBack_.begin(), cardBack_.end(), card_->pixels().begin());
+    if (card_) {
+        const std::vector<std::uint8_t>& back = SnapshotCard::Back(card_->width());
+        std::copy(back.begin(), back.end(), card_->pixels().begin());
         SnapshotCard::PaintName(*card_, gun.name,
                                 skin >= 0 && skin < static_cast<int>(gun.skins.size()) ? gun.skins[skin].look : "");
     }

@@ -55,6 +55,5 @@ public:
 private:
     std::shared_ptr<kx::Texture> screenShot_;
     std::shared_ptr<kx::Texture> card_;
-    std::vector<std::uint8_t> cardBack_;  // the card without a gun's name
     std::string shownName_ = "Gun";
 };

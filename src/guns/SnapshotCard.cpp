@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "engine/render/Texture.h"
@@ -155,4 +156,15 @@ std::shared_ptr<kx::Texture> SnapshotCard::Make(int side, std::string_view name,
     auto card = std::make_shared<kx::Texture>(side, side, kx::TextureFormat::RGBA32, false);
     Paint(*card, name, finish);
     return card;
+}
+
+const std::vector<std::uint8_t>& SnapshotCard::Back(int side) {
+    static std::map<int, std::vector<std::uint8_t>> backs;
+    auto [it, fresh] = backs.try_emplace(side);
+    if (fresh) {
+        kx::Texture card(side, side, kx::TextureFormat::RGBA32, false);
+        PaintBack(card);
+        it->second.assign(card.pixels().begin(), card.pixels().end());
+    }
+    return it->second;
 }

@@ -6,8 +6,10 @@
 //
 // Pixels: (0, 0) is the bottom-left, the card is `side` pixels square. Text needs the UI font;
 // without it the card keeps everything but the words.
+#include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -35,4 +37,7 @@ public:
     static void PaintName(kx::Texture& card, std::string_view name, std::string_view finish);
     // A fresh RGBA32 card `side` pixels square.
     static std::shared_ptr<kx::Texture> Make(int side, std::string_view name, std::string_view finish);
+    // The pixels of PaintBack for a card `side` pixels square (RGBA32), painted the first time a
+    // process asks for that side: every menu builds a snapshot, few players share. Main thread only.
+    static const std::vector<std::uint8_t>& Back(int side);
 };
