@@ -19,9 +19,11 @@ struct Delayed {
 struct State {
     State() {
         live.reserve(4096);
+        liveIdle.reserve(4096);
         starting.reserve(1024);
     }
     std::vector<Component*> live;
+    std::vector<std::uint8_t> liveIdle;  // Component::idleHooks_ of each entry of `live`
     std::vector<Component*> starting;
     bool dirty = false;
     std::vector<Object*> destroyQueue;
@@ -42,6 +44,22 @@ State& S() {
 void World::CompactList(std::vector<Component*>& list) {
     std::erase(list, nullptr);
     for (size_t i = 0; i < list.size(); ++i) list[i]->slot_ = static_cast<int>(i);
+}
+
+void World::CompactLive() {
+    auto& live = S().live;
+    auto& idle = S().liveIdle;
+    size_t w = 0;
+    for (size_t i = 0; i < live.size(); ++i) {
+        Component* c = live[i];
+        if (!c) continue;
+        live[w] = c;
+        idle[w] = idle[i];
+        c->slot_ = static_cast<int>(w);
+        ++w;
+    }
+    live.resize(w);
+    idle.resize(w);
 }
 
 // Drops queued destructions of an object that is being freed some other way.
@@ -77,11 +95,18 @@ void World::DestroyHooks(GameObject& o) {
 
 std::vector<Component*>& World::Live() { return S().live; }
 std::vector<Component*>& World::Starting() { return S().starting; }
+std::vector<std::uint8_t>& World::LiveIdle() { return S().liveIdle; }
 
 void World::AddLive(Component& c) {
     c.slot_ = static_cast<int>(S().live.size());
     c.inStartList_ = false;
     S().live.push_back(&c);
+    S().liveIdle.push_back(c.idleHooks_);
+}
+
+void World::MarkIdle(Component& c) {
+    if (c.slot_ < 0 || c.inStartList_) return;
+    S().liveIdle[static_cast<size_t>(c.slot_)] = c.idleHooks_;
 }
 
 void World::AddStarting(Component& c) {
@@ -116,7 +141,7 @@ void World::RunStarts() {
 
 void World::Compact() {
     if (!S().dirty) return;
-    CompactList(S().live);
+    CompactLive();
     CompactList(S().starting);
     S().dirty = false;
 }
@@ -221,6 +246,7 @@ void World::AddConstructed(GameObject& o) {
 void World::Reset() {
     State& s = S();
     s.live.clear();
+    s.liveIdle.clear();
     s.starting.clear();
     s.dirty = false;
     s.destroyQueue.clear();

@@ -2,6 +2,7 @@
 // Engine-internal bookkeeping of the object model: which components update, which are waiting
 // for Start, what is to be destroyed, and which objects are still under construction.
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace kx {
@@ -25,6 +26,20 @@ public:
         for (std::size_t i = 0; i < n; ++i)
             if (Component* c = l[i]) f(*c);
     }
+    // ForEachLive for one per-frame hook (Component::kIdle...): components whose class leaves it
+    // empty are passed over without touching them.
+    template <class F>
+    static void ForEachLiveWith(std::uint8_t hook, F&& f) {
+        auto& l = Live();
+        auto& idle = LiveIdle();
+        const std::size_t n = l.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if ((idle[i] & hook) != 0) continue;
+            if (Component* c = l[i]) f(*c);
+        }
+    }
+    // Copies a live component's idle hooks into its update list entry.
+    static void MarkIdle(Component& c);
     template <class F>
     static void ForEachOn(F&& f) {
         ForEachLive(f);
@@ -52,9 +67,11 @@ public:
 
     static std::vector<Component*>& Live();
     static std::vector<Component*>& Starting();
+    static std::vector<std::uint8_t>& LiveIdle();  // beside Live(), entry for entry
 
 private:
     static void CompactList(std::vector<Component*>& list);
+    static void CompactLive();
     static void ForgetPending(const Object* o);
     static void ForgetPendingOf(GameObject& o);
     static void DisableAndStop(GameObject& o);
