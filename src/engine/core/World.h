@@ -27,16 +27,15 @@ public:
             if (Component* c = l[i]) f(*c);
     }
     // ForEachLive for one per-frame hook (Component::kIdle...): components whose class leaves it
-    // empty are passed over without touching them.
+    // empty are passed over without touching them. The walk goes through the list of the others,
+    // remade from the update list only after it changed.
     template <class F>
     static void ForEachLiveWith(std::uint8_t hook, F&& f) {
         auto& l = Live();
-        auto& idle = LiveIdle();
-        const std::size_t n = l.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            if ((idle[i] & hook) != 0) continue;
-            if (Component* c = l[i]) f(*c);
-        }
+        const std::vector<std::uint32_t>& busy = Busy(hook);
+        const std::size_t n = busy.size();
+        for (std::size_t i = 0; i < n; ++i)
+            if (Component* c = l[busy[i]]) f(*c);
     }
     // Copies a live component's idle hooks into its update list entry.
     static void MarkIdle(Component& c);
@@ -68,6 +67,8 @@ public:
     static std::vector<Component*>& Live();
     static std::vector<Component*>& Starting();
     static std::vector<std::uint8_t>& LiveIdle();  // beside Live(), entry for entry
+    // The places in Live() of the entries whose `hook` is not idle, in order.
+    static const std::vector<std::uint32_t>& Busy(std::uint8_t hook);
 
 private:
     static void CompactList(std::vector<Component*>& list);
