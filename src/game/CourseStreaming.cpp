@@ -126,6 +126,8 @@ void GameController::FillPools() {
     FillPool(movers2Obj, maps.mover_2, CoursePools::moversEach);
     FillPool(movers3Obj, maps.mover_3, CoursePools::moversEach);
     FillPool(movers4Obj, maps.mover_4, CoursePools::moversEach);
+    for (const std::vector<Mover*>* pool : {&movers2Obj, &movers3Obj, &movers4Obj})
+        if (!pool->empty()) pool->front()->ReserveMotions(static_cast<int>(pool->size()));
     FillPool(rotators2Obj, maps.rotator_2, CoursePools::rotatorsEach);
     FillPool(rotators3Obj, maps.rotator_3, CoursePools::rotatorsEach);
     FillPool(rotators4Obj, maps.rotator_4, CoursePools::rotatorsEach);

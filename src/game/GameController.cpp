@@ -163,14 +163,16 @@ void GameController::UpdCopies() {
     const kx::Vector3 p = mGunTR->position();
     if (p.x > maxOffsetX) mGun->rb->MovePosition({-maxOffsetX, p.y, 0.0f});
     if (p.x < -maxOffsetX) mGun->rb->MovePosition({maxOffsetX, p.y, 0.0f});
-    const kx::Vector3 euler = mGunTR->eulerAngles();
+    // The gun's angles turned into a rotation once for all three followers (the same bits as
+    // setting the angles on each).
+    const kx::Quaternion turn = kx::EulerToQuaternion(mGunTR->eulerAngles());
     mGunCopyRTR->SetPosition({p.x + 2.0f * maxOffsetX, p.y, 0.0f});
     mGunCopyLTR->SetPosition({p.x - 2.0f * maxOffsetX, p.y, 0.0f});
-    mGunCopyRTR->SetEulerAngles(euler);
-    mGunCopyLTR->SetEulerAngles(euler);
+    mGunCopyRTR->SetRotation(turn);
+    mGunCopyLTR->SetRotation(turn);
     if (proj) {
         proj->SetPosition({p.x, p.y, 0.0f});
-        proj->SetEulerAngles(euler);
+        proj->SetRotation(turn);
     }
 }
 

@@ -28,6 +28,10 @@ public:
     kx::Ref<kx::Transform> rail{this};  // optional part stretched to 2 * range plus railExtra along x
     float railExtra = 0.0f;             // the beam's length, so the rail reaches both end positions
 
+    // Readies `count` motions' worth of routine frames at set-up, so placing pooled beams mid-run
+    // does not touch the heap (pooled beams wake only when first placed).
+    void ReserveMotions(int count) { kx::RoutineScheduler::ReserveFrames(Motion(), count); }
+
 protected:
     void OnEnable() override;
 

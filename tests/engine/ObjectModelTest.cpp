@@ -1,6 +1,8 @@
 // Hook order and activation rules of objects and components.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -247,6 +249,73 @@ TEST_F(ObjectModel, EulerAnglesUseZThenXThenYAndReadBackInRange) {
     // z applied first: a point on x turned 90 about z lands on y, then 90 about y leaves it on y.
     const Vector3 p = EulerToQuaternion({0, 90, 90}) * Vector3(1, 0, 0);
     EXPECT_NEAR(p.y, 1.0f, 1e-5f);
+}
+
+// The same turn the long way: all three sines and cosines, whatever the angles.
+Quaternion EulerByTrig(Vector3 e) {
+    const Quaternion qx = glm::angleAxis(e.x * Deg2Rad, Vector3(1, 0, 0));
+    const Quaternion qy = glm::angleAxis(e.y * Deg2Rad, Vector3(0, 1, 0));
+    const Quaternion qz = glm::angleAxis(e.z * Deg2Rad, Vector3(0, 0, 1));
+    return qy * qx * qz;
+}
+
+TEST_F(ObjectModel, EulerTurnsAboutOneAxisKeepEveryBitOfTheFullFormula) {
+    // Physics reads these rotations, so the short way for zero angles must not move a bit; -0 has
+    // its own sign in the product.
+    const Vector3 cases[] = {{0, 0, 0},      {0, 0, 37.5f}, {0, 123.4f, 0},    {271.3f, 0, 0},  {-0.0f, 0, 45},
+                             {0, -0.0f, 90}, {0, 0, -0.0f}, {-0.0f, -0.0f, 0}, {12, 0, 359.9f}, {30, 45, 60}};
+    for (const Vector3& e : cases) {
+        const Quaternion got = EulerToQuaternion(e);
+        const Quaternion want = EulerByTrig(e);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(got[i]), std::bit_cast<std::uint32_t>(want[i]))
+                << "(" << e.x << ", " << e.y << ", " << e.z << ") component " << i;
+    }
+}
+
+// Leaves Update and LateUpdate empty; counts its physics steps.
+class StepCounter : public Component {
+public:
+    int steps = 0;
+
+protected:
+    void FixedUpdate() override { ++steps; }
+};
+
+// Counts its Updates and writes its tag to the journal.
+class Ticker : public Component {
+public:
+    explicit Ticker(std::string tag) : tag(std::move(tag)) {}
+    std::string tag;
+
+protected:
+    void Update() override { journal.push_back(tag); }
+};
+
+TEST_F(ObjectModel, ComponentsWithEmptyHooksStayOutOfTheWayOfTheirNeighbours) {
+    // Empty hooks are passed over after their first call; the busy neighbours must keep their
+    // hooks and their order while the lists are compacted around removed entries.
+    GameObject* go = GameObject::Create("a");
+    auto* idleA = go->AddComponent<StepCounter>();
+    go->AddComponent<Ticker>("t1");
+    auto* idleB = go->AddComponent<StepCounter>();
+    auto* t2 = go->AddComponent<Ticker>("t2");
+    go->AddComponent<Ticker>("t3");
+    Frames(3);
+    EXPECT_EQ(Take(), (Journal{"t1", "t2", "t3", "t1", "t2", "t3", "t1", "t2", "t3"}));
+    EXPECT_GT(idleA->steps, 0) << "an empty Update does not stop FixedUpdate";
+    EXPECT_EQ(idleA->steps, idleB->steps);
+
+    idleA->SetEnabled(false);  // removed: the next compaction moves every entry behind it
+    t2->SetEnabled(false);
+    Frames(1);
+    EXPECT_EQ(Take(), (Journal{"t1", "t3"}));
+    t2->SetEnabled(true);
+    idleA->SetEnabled(true);
+    const int before = idleA->steps;
+    Frames(3);
+    EXPECT_EQ(Take(), (Journal{"t1", "t3", "t2", "t1", "t3", "t2", "t1", "t3", "t2"}));
+    EXPECT_GT(idleA->steps, before) << "re-enabled, it steps again";
 }
 
 TEST_F(ObjectModel, FocusAndPauseReachEveryActiveComponent) {

@@ -44,6 +44,11 @@ void Component::DoDisable() {
     OnDisable();
 }
 
+void Component::MarkIdle(std::uint8_t hook) {
+    idleHooks_ |= hook;
+    World::MarkIdle(*this);
+}
+
 void Component::DoStart() {
     started_ = true;
     Start();

@@ -2,6 +2,7 @@
 // Behaviour attached to a GameObject. Override the hooks; the engine calls them through
 // non-virtual entry points that do the bookkeeping, so an override never needs to call the base.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -65,11 +66,11 @@ protected:
     // FixedUpdate or Update of that frame. Every object of its scene has had Awake.
     virtual void Start() {}
     // Each frame while enabled and active, after Start.
-    virtual void Update() {}
+    virtual void Update() { MarkIdle(kIdleUpdate); }
     // Each physics step while enabled and active, after Start; Time::deltaTime() is the step.
-    virtual void FixedUpdate() {}
+    virtual void FixedUpdate() { MarkIdle(kIdleFixedUpdate); }
     // Each frame after every Update, routine and tween.
-    virtual void LateUpdate() {}
+    virtual void LateUpdate() { MarkIdle(kIdleLateUpdate); }
     // When the component is disabled, its object deactivated or destroyed.
     virtual void OnDisable() {}
     // Once, when a component that had Awake is destroyed (also by a scene unload).
@@ -95,6 +96,11 @@ private:
     void DoStart();
     void DoDestroy();
 
+    static constexpr std::uint8_t kIdleUpdate = 1;
+    static constexpr std::uint8_t kIdleFixedUpdate = 2;
+    static constexpr std::uint8_t kIdleLateUpdate = 4;
+    void MarkIdle(std::uint8_t hook);
+
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
@@ -104,6 +110,10 @@ private:
     bool pendingDestroy_ = false;
     int slot_ = -1;  // index in the update list or the start list
     bool inStartList_ = false;
+    // The per-frame hooks this component's class leaves empty: the base versions mark themselves
+    // here when first called, and the update lists skip them from then on. Trap: so an override
+    // must never call Component's own Update, FixedUpdate or LateUpdate.
+    std::uint8_t idleHooks_ = 0;
     int routineCount_ = 0;  // routines this component owns, kept by the scheduler
 
     friend class RoutineScheduler;

@@ -51,7 +51,7 @@ void Engine::FixedSteps(float scaledDelta) {
         Time::fixedTime_ += step;
         Time::inFixedStep_ = true;
         Time::deltaTime_ = step;
-        World::ForEachLive([](Component& c) { c.FixedUpdate(); });
+        World::ForEachLiveWith(Component::kIdleFixedUpdate, [](Component& c) { c.FixedUpdate(); });
         ForEachSubsystem([step](Subsystem& sub) { sub.FixedStep(step); });
         Time::inFixedStep_ = false;
     }
@@ -91,10 +91,10 @@ void Engine::Step(float unscaledDelta) {
     FixedSteps(scaled);
 
     Time::deltaTime_ = scaled;
-    World::ForEachLive([](Component& c) { c.Update(); });
+    World::ForEachLiveWith(Component::kIdleUpdate, [](Component& c) { c.Update(); });
     RoutineScheduler::ResumeDue();
     TweenManager::Update(scaled, unscaled);
-    World::ForEachLive([](Component& c) { c.LateUpdate(); });
+    World::ForEachLiveWith(Component::kIdleLateUpdate, [](Component& c) { c.LateUpdate(); });
     ForEachSubsystem([](Subsystem& sub) { sub.Render(); });
 
     World::ProcessDestroys(scaled);

@@ -1,14 +1,28 @@
 #include "engine/core/Math.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace kx {
 
+namespace {
+
+// A turn about one axis. Most spinners turn about a single axis, so two of the three angles are
+// +0; their turn is exactly (1, +0, +0, +0) (cos 0 = 1, sin 0 = +0), which skips the trigonometry
+// without changing a bit. -0 is not skipped: its sine is -0, and the sign carries into the product.
+Quaternion Turn(float degrees, Vector3 axis) {
+    if (std::bit_cast<std::uint32_t>(degrees) == 0u) return Quaternion(1.0f, 0.0f, 0.0f, 0.0f);
+    return glm::angleAxis(degrees * Deg2Rad, axis);
+}
+
+}  // namespace
+
 Quaternion EulerToQuaternion(Vector3 e) {
-    const Quaternion qx = glm::angleAxis(e.x * Deg2Rad, Vector3(1, 0, 0));
-    const Quaternion qy = glm::angleAxis(e.y * Deg2Rad, Vector3(0, 1, 0));
-    const Quaternion qz = glm::angleAxis(e.z * Deg2Rad, Vector3(0, 0, 1));
+    const Quaternion qx = Turn(e.x, Vector3(1, 0, 0));
+    const Quaternion qy = Turn(e.y, Vector3(0, 1, 0));
+    const Quaternion qz = Turn(e.z, Vector3(0, 0, 1));
     return qy * qx * qz;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -19,9 +20,17 @@ struct Delayed {
 struct State {
     State() {
         live.reserve(4096);
+        liveIdle.reserve(4096);
+        for (auto& b : busy) b.reserve(4096);
         starting.reserve(1024);
     }
     std::vector<Component*> live;
+    std::vector<std::uint8_t> liveIdle;  // Component::idleHooks_ of each entry of `live`
+    // Per hook (Update, FixedUpdate, LateUpdate): the places in `live` of the entries that run
+    // it; remade before a walk when `live` or an idle mark changed. Between compactions `live`
+    // only grows, so the places stay right while a walk runs.
+    std::array<std::vector<std::uint32_t>, 3> busy;
+    std::uint8_t busyStale = 7;  // one bit per hook
     std::vector<Component*> starting;
     bool dirty = false;
     std::vector<Object*> destroyQueue;
@@ -42,6 +51,23 @@ State& S() {
 void World::CompactList(std::vector<Component*>& list) {
     std::erase(list, nullptr);
     for (size_t i = 0; i < list.size(); ++i) list[i]->slot_ = static_cast<int>(i);
+}
+
+void World::CompactLive() {
+    auto& live = S().live;
+    auto& idle = S().liveIdle;
+    size_t w = 0;
+    for (size_t i = 0; i < live.size(); ++i) {
+        Component* c = live[i];
+        if (!c) continue;
+        live[w] = c;
+        idle[w] = idle[i];
+        c->slot_ = static_cast<int>(w);
+        ++w;
+    }
+    live.resize(w);
+    idle.resize(w);
+    S().busyStale = 7;
 }
 
 // Drops queued destructions of an object that is being freed some other way.
@@ -77,11 +103,32 @@ void World::DestroyHooks(GameObject& o) {
 
 std::vector<Component*>& World::Live() { return S().live; }
 std::vector<Component*>& World::Starting() { return S().starting; }
+std::vector<std::uint8_t>& World::LiveIdle() { return S().liveIdle; }
+
+const std::vector<std::uint32_t>& World::Busy(std::uint8_t hook) {
+    State& s = S();
+    const int k = hook == Component::kIdleUpdate ? 0 : hook == Component::kIdleFixedUpdate ? 1 : 2;
+    std::vector<std::uint32_t>& busy = s.busy[static_cast<size_t>(k)];
+    if ((s.busyStale & hook) == 0) return busy;
+    s.busyStale = static_cast<std::uint8_t>(s.busyStale & ~hook);
+    busy.clear();
+    for (size_t i = 0; i < s.live.size(); ++i)
+        if ((s.liveIdle[i] & hook) == 0) busy.push_back(static_cast<std::uint32_t>(i));
+    return busy;
+}
 
 void World::AddLive(Component& c) {
     c.slot_ = static_cast<int>(S().live.size());
     c.inStartList_ = false;
     S().live.push_back(&c);
+    S().liveIdle.push_back(c.idleHooks_);
+    S().busyStale = 7;
+}
+
+void World::MarkIdle(Component& c) {
+    if (c.slot_ < 0 || c.inStartList_) return;
+    S().liveIdle[static_cast<size_t>(c.slot_)] = c.idleHooks_;
+    S().busyStale = 7;
 }
 
 void World::AddStarting(Component& c) {
@@ -116,7 +163,7 @@ void World::RunStarts() {
 
 void World::Compact() {
     if (!S().dirty) return;
-    CompactList(S().live);
+    CompactLive();
     CompactList(S().starting);
     S().dirty = false;
 }
@@ -221,6 +268,9 @@ void World::AddConstructed(GameObject& o) {
 void World::Reset() {
     State& s = S();
     s.live.clear();
+    s.liveIdle.clear();
+    for (auto& b : s.busy) b.clear();
+    s.busyStale = 7;
     s.starting.clear();
     s.dirty = false;
     s.destroyQueue.clear();

@@ -76,6 +76,7 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(*this)) {
     bodies_.reserve(512);
     statics_.reserve(512);
     slots_.reserve(1024);
+    freeSlots_.reserve(1024);
     RecreateWorld();
 }
 

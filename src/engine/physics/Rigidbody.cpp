@@ -65,7 +65,9 @@ Rigidbody::Rigidbody(const Rigidbody& o)
       mass_(o.mass_),
       drag_(o.drag_),
       angularDrag_(o.angularDrag_),
-      centerLocal_(o.centerLocal_) {}
+      centerLocal_(o.centerLocal_) {
+    colliders_.reserve(kCollidersReserved);
+}
 
 Rigidbody::~Rigidbody() {
     // OnDisable has normally run; this only guards against a world reset in between.

@@ -55,7 +55,7 @@ public:
         FreezeAll = 7,
     };
 
-    Rigidbody() = default;
+    Rigidbody() { colliders_.reserve(kCollidersReserved); }
     Rigidbody(const Rigidbody& other);  // configuration only
     ~Rigidbody() override;
 
@@ -180,6 +180,9 @@ private:
     // Simulation state while in the world.
     b2Body* body_ = nullptr;
     b2Joint* joint_ = nullptr;
+    // Reserved when the body is made (pooled bodies: at set-up), so shapes joining it mid-run do
+    // not allocate; a body with more shapes grows the list once.
+    static constexpr std::size_t kCollidersReserved = 8;
     std::vector<Collider*> colliders_;
     int index_ = -1;                  // in the world's body list
     PlanarPose synced_;               // where body and transform last agreed

@@ -28,6 +28,7 @@ struct FreeNode {
     FreeNode* next;
 };
 std::array<FreeNode*, kClasses> freeLists{};
+std::size_t lastFrameSize = 0;  // of the frame made last, for ReserveFrames
 
 struct Entry {
     Routine::Handle handle{};
@@ -116,6 +117,7 @@ detail::WaitAwaiter Make(RoutineWait::Kind kind) {
 }  // namespace
 
 void* Routine::promise_type::operator new(std::size_t size) {
+    lastFrameSize = size;
     const std::size_t cls = (size + kGranule - 1) / kGranule;
     if (kPoolFrames && cls < kClasses && freeLists[cls]) {
         FreeNode* n = freeLists[cls];
@@ -134,6 +136,17 @@ void Routine::promise_type::operator delete(void* p, std::size_t size) {
         return;
     }
     ::operator delete(p);
+}
+
+void RoutineScheduler::ReserveFrames(Routine routine, int count) {
+    Routine::Handle h = routine.Release();
+    if (!h) return;
+    const std::size_t size = lastFrameSize;  // its frame was the last one made
+    h.destroy();                             // and is the first of the pool
+    const std::size_t cls = (size + kGranule - 1) / kGranule;
+    if (!kPoolFrames || cls >= kClasses) return;
+    // Whole size-class blocks, as the pool hands them out to any frame of the class.
+    for (int i = 1; i < count; ++i) Routine::promise_type::operator delete(::operator new(cls* kGranule), size);
 }
 
 void Routine::promise_type::unhandled_exception() {

@@ -107,6 +107,10 @@ public:
     static int RunningCount();
     static void Clear();
     static bool IsRunning(RoutineHandle handle);
+    // Puts `count` frames the size of `routine`'s into the pool, so that many of its kind can run
+    // at once later without touching the heap. `routine` itself never runs; call it at set-up
+    // (a pooled object's Awake) with the object's own coroutine: Reserve(Motion(), 1).
+    static void ReserveFrames(Routine routine, int count);
 
 private:
     static void Free(std::uint32_t index);
