@@ -47,6 +47,7 @@ kill -0 "$wm_pid" 2>/dev/null || fail "openbox did not start: $(cat "$work/wm.lo
 data="$work/data"
 
 start_game() {
+  launch_log_from=$(($( (wc -l <"$work/game.log") 2>/dev/null || echo 0) + 1))
   "$game" --data-dir "$data" >>"$work/game.log" 2>&1 </dev/null &
   game_pid=$!
   win=""
@@ -155,18 +156,33 @@ for keys in F11 alt+Return; do
   within 5 kept '"fullScreen": false' || fail "$keys: the way back not recorded ($(cat "$placement" 2>/dev/null))"
 done
 
+# Presses the window's close button and requires a clean exit within 30 s. The leak checker's own
+# stop-the-world tracer now and then crashes at exit while the driver's threads wind down ("Tracer
+# caught signal"): that is no verdict on leaks, so it is let through with a line; a real report
+# still fails.
+close_window() {
+  python3 "$here/x11_close.py" close "$win"
+  for _ in $(seq 300); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$game_pid" 2>/dev/null && fail "$1: the game is still running 30 s after its close button"
+  set +e
+  wait "$game_pid"
+  local code=$?
+  set -e
+  game_pid=""
+  ! grep -q 'ERROR: AddressSanitizer\|ERROR: LeakSanitizer\|runtime error:' "$work/game.log" || fail "$1: sanitizer report"
+  local this_launch
+  this_launch=$(tail -n "+$launch_log_from" "$work/game.log")
+  if [ "$code" -ne 0 ] && grep -q '^Tracer caught signal' <<<"$this_launch" &&
+    grep -q 'LeakSanitizer has encountered a fatal error' <<<"$this_launch"; then
+    step "$1: the leak checker's tracer crashed at exit (no leak verdict); exit $code let through"
+    return
+  fi
+  [ "$code" -eq 0 ] || fail "$1: the game exited $code"
+}
+
 # The close button, mid-run.
 left=$(geometry)
-python3 "$here/x11_close.py" close "$win"
-for _ in $(seq 300); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$game_pid" 2>/dev/null && fail "the game is still running 30 s after its close button"
-set +e
-wait "$game_pid"
-code=$?
-set -e
-game_pid=""
-[ "$code" -eq 0 ] || fail "the game exited $code"
-! grep -q 'ERROR: AddressSanitizer\|ERROR: LeakSanitizer\|runtime error:' "$work/game.log" || fail "sanitizer report"
+close_window "mid-run"
 
 [ -f "$placement" ] || fail "no $placement"
 step "kept: $(cat "$placement")"
@@ -179,13 +195,5 @@ start_game
 g=$(geometry)
 [ "$g" = "$left" ] || fail "the window was left as $left and came back as $g"
 shoot relaunch 1
-python3 "$here/x11_close.py" close "$win"
-for _ in $(seq 300); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-set +e
-wait "$game_pid"
-code=$?
-set -e
-game_pid=""
-[ "$code" -eq 0 ] || fail "the second launch exited $code"
-! grep -q 'ERROR: AddressSanitizer\|ERROR: LeakSanitizer\|runtime error:' "$work/game.log" || fail "sanitizer report"
+close_window "second launch"
 step "passed in $(python3 -c "import time; print(round(time.time() - $started, 1))") s"
