@@ -2,8 +2,6 @@
 // memory after the first ten runs and after the last (flat: nothing grows run after run).
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 
 #include "app/sim/Bot.h"
@@ -11,17 +9,6 @@
 #include "support/RunDriver.h"
 
 namespace {
-
-long ResidentKb() {
-    FILE* f = std::fopen("/proc/self/status", "r");
-    if (!f) return 0;
-    char line[256];
-    long kb = 0;
-    while (std::fgets(line, sizeof line, f))
-        if (std::strncmp(line, "VmRSS:", 6) == 0) kb = std::strtol(line + 6, nullptr, 10);
-    std::fclose(f);
-    return kb;
-}
 
 void BM_Soak1000BotRuns(benchmark::State& state) {
     bench::Prepare();
@@ -36,10 +23,10 @@ void BM_Soak1000BotRuns(benchmark::State& state) {
             const kestrix::BotRun run = kestrix::Bot::Attempt(setup, i % 6, static_cast<std::uint32_t>(i));
             if (run.result.outcome == kestrix::SimOutcome::Running) state.SkipWithError("a run had no outcome");
             finished += run.result.outcome == kestrix::SimOutcome::Finished ? 1 : 0;
-            if (i == 9) afterTen = ResidentKb();
+            if (i == 9) afterTen = bench::ResidentKb();
         }
         state.counters["RSS_after10_MB"] = static_cast<double>(afterTen) / 1024.0;
-        state.counters["RSS_end_MB"] = static_cast<double>(ResidentKb()) / 1024.0;
+        state.counters["RSS_end_MB"] = static_cast<double>(bench::ResidentKb()) / 1024.0;
         state.counters["finished"] = finished;
     }
 }

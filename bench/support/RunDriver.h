@@ -103,15 +103,20 @@ inline void ClimbFrame(GameController& gc, int frame) {
     kx::Engine::Step(kFrame);
 }
 
-inline long PeakResidentKb() {
+// A kB figure of /proc/self/status, such as "VmRSS:" (resident now) or "VmHWM:" (its peak); 0
+// when it cannot be read.
+inline long StatusKb(const char* field) {
     FILE* f = std::fopen("/proc/self/status", "r");
     if (!f) return 0;
     char line[256];
     long kb = 0;
+    const std::size_t n = std::strlen(field);
     while (std::fgets(line, sizeof line, f))
-        if (std::strncmp(line, "VmHWM:", 6) == 0) kb = std::strtol(line + 6, nullptr, 10);
+        if (std::strncmp(line, field, n) == 0) kb = std::strtol(line + n, nullptr, 10);
     std::fclose(f);
     return kb;
 }
+inline long PeakResidentKb() { return StatusKb("VmHWM:"); }
+inline long ResidentKb() { return StatusKb("VmRSS:"); }
 
 }  // namespace bench

@@ -145,8 +145,11 @@ void RoutineScheduler::ReserveFrames(Routine routine, int count) {
     h.destroy();                             // and is the first of the pool
     const std::size_t cls = (size + kGranule - 1) / kGranule;
     if (!kPoolFrames || cls >= kClasses) return;
+    // Only the shortfall: a set-up made run after run must not grow the pool each time.
+    int have = 0;
+    for (const FreeNode* n = freeLists[cls]; n != nullptr && have < count; n = n->next) ++have;
     // Whole size-class blocks, as the pool hands them out to any frame of the class.
-    for (int i = 1; i < count; ++i) Routine::promise_type::operator delete(::operator new(cls* kGranule), size);
+    for (; have < count; ++have) Routine::promise_type::operator delete(::operator new(cls* kGranule), size);
 }
 
 void Routine::promise_type::unhandled_exception() {

@@ -107,9 +107,9 @@ public:
     static int RunningCount();
     static void Clear();
     static bool IsRunning(RoutineHandle handle);
-    // Puts `count` frames the size of `routine`'s into the pool, so that many of its kind can run
-    // at once later without touching the heap. `routine` itself never runs; call it at set-up
-    // (a pooled object's Awake) with the object's own coroutine: Reserve(Motion(), 1).
+    // Tops the pool up to `count` free frames the size of `routine`'s, so that many of its kind can
+    // run at once later without touching the heap; calling it again at every set-up adds nothing. `routine` itself
+    // never runs; call it at set-up (a pooled object's Awake) with the object's own coroutine: Reserve(Motion(), 1).
     static void ReserveFrames(Routine routine, int count);
 
 private:
