@@ -3,6 +3,7 @@
 // vertical axis by `speed` degrees per frame.
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Renderer.h"
 #include "game/ObjectController.h"
 
 class Bullet : public kx::Cloneable<Bullet, ObjectController> {
@@ -14,6 +15,9 @@ public:
     kx::Vector3 newRotationVec{0.0f};
 
 protected:
-    void Start() override { newRotationVec.x = kTilt; }
+    void Start() override;
     void Update() override;
+
+private:
+    const kx::Renderer* model_ = nullptr;  // on `tr`'s object, taken at start
 };

@@ -43,5 +43,5 @@ void Jumper::Flash() {
 
 void Jumper::Update() {
     newRotationVec.x = FrameMotion::KeepTurn(newRotationVec.x + speed * kx::Time::EffectiveTimeScale());
-    if (tr) tr->SetLocalEulerAngles(newRotationVec);
+    FrameMotion::ShowTurn(tr, mesh, newRotationVec);
 }

@@ -6,6 +6,7 @@
 
 void ObjRotator::Start() {
     tr = &transform();
+    model_ = GetComponent<kx::Renderer>();
     if (randomize) {
         newRotationVec = kx::Vector3(0.0f);
         if (rotationVec.x > 0.0f) newRotationVec.x = static_cast<float>(kx::Random::Range(0, 360));
@@ -21,5 +22,5 @@ void ObjRotator::Update() {
     newRotationVec.x = FrameMotion::KeepTurn(newRotationVec.x + rotationVec.x * speed);
     newRotationVec.y = FrameMotion::KeepTurn(newRotationVec.y + rotationVec.y * speed);
     newRotationVec.z = 0.0f;
-    tr->SetLocalEulerAngles(newRotationVec);
+    FrameMotion::ShowTurn(tr, model_, newRotationVec);
 }

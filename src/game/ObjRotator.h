@@ -7,6 +7,7 @@
 // parent the first frame adds the parent's turn once.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/Renderer.h"
 
 class ObjRotator : public kx::Cloneable<ObjRotator> {
 public:
@@ -19,4 +20,7 @@ public:
 protected:
     void Start() override;
     void Update() override;
+
+private:
+    const kx::Renderer* model_ = nullptr;  // on its own object, taken at start (none: always shown)
 };

@@ -74,6 +74,9 @@ void GameController::CreateGun() {
 Gun* GameController::MakeGunCopy() {
     Gun* copy = kx::Instantiate(mGun->gameObject(), &transform())->GetComponent<Gun>();
     copy->MakeAsCopy();
+    // A copy is only drawn: without a body it costs the physics nothing (it had no shapes, fell
+    // under gravity and was put back every frame).
+    if (copy->rb) copy->rb->SetEnabled(false);
     return copy;
 }
 

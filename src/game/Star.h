@@ -2,6 +2,7 @@
 // A star (layer Star): `tr` spins about its vertical axis by `speed` degrees per frame, untilted.
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Renderer.h"
 #include "game/ObjectController.h"
 
 class Star : public kx::Cloneable<Star, ObjectController> {
@@ -11,5 +12,9 @@ public:
     kx::Vector3 newRotationVec{0.0f};
 
 protected:
+    void Start() override;
     void Update() override;
+
+private:
+    const kx::Renderer* model_ = nullptr;  // on `tr`'s object, taken at start
 };

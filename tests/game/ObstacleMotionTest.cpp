@@ -259,6 +259,13 @@ protected:
     std::shared_ptr<kx::Material> shared;
 };
 
+TEST_F(JumperTest, AnUnseenPadCountsItsTurnButLeavesItsPose) {
+    // Headless nothing is drawn: the angle goes on, the rotation maths waits until it shows.
+    Frames(10);
+    EXPECT_FLOAT_EQ(jumper->newRotationVec.x, 60.0f);
+    EXPECT_TRUE(SameAngle(jumper->tr->localEulerAngles().x, 0.0f));
+}
+
 TEST_F(JumperTest, SpinFollowsTheTimeScale) {
     Frames(10);
     EXPECT_FLOAT_EQ(jumper->newRotationVec.x, 60.0f);

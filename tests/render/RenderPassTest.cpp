@@ -190,6 +190,20 @@ TEST_F(RenderPassTest, FogTakesTheGlobalColourUnlessTheMaterialFogColourOverride
     EXPECT_TRUE(Near(Snapshot(*cam)->GetPixel(18, 32), {1, 0, 0, 1}));
 }
 
+TEST_F(RenderPassTest, ARendererIsVisibleOnlyAfterAFrameThatDrewIt) {
+    MakeCamera();
+    kx::MeshRenderer* inView = MakeQuad(Unlit({1, 0, 0, 1}), {0, 0, 0});
+    kx::MeshRenderer* aside = MakeQuad(Unlit({0, 1, 0, 1}), {40, 0, 0});
+    EXPECT_FALSE(inView->isVisible()) << "not drawn yet";
+    renderer_->Render();
+    EXPECT_TRUE(inView->isVisible());
+    EXPECT_FALSE(aside->isVisible()) << "outside the view it is culled";
+    inView->transform().SetPosition({-40, 0, 0});
+    EXPECT_TRUE(inView->isVisible()) << "until the next frame is drawn";
+    renderer_->Render();
+    EXPECT_FALSE(inView->isVisible());
+}
+
 TEST_F(RenderPassTest, TransparentThingsDrawAfterOpaqueOnesAndFarToNear) {
     kx::Camera* cam = MakeCamera();
     // Created first and nearest: still drawn last, over everything behind it.

@@ -89,6 +89,7 @@ void RenderSystem::RemoveOverlay(ScreenOverlay* overlay) { std::erase(Overlays()
 void RenderSystem::Render() {
     if (!GraphicsDevice::available()) return;
     GraphicsDevice::ResetStats();
+    ++Renderer::drawnFrames_;
     cameras_.assign(Camera::allCameras().begin(), Camera::allCameras().end());
     // The whole drawable goes black first: that is the colour of the letterbox bars. A screen
     // camera that clears all of it to its own colour makes that a second full-screen fill, which
@@ -223,6 +224,7 @@ void RenderSystem::Collect(Camera& camera, const Matrix4& viewProjection, const 
                               mr->material->renderQueue * 1000 + r->sortingOrder,
                               model};
                 (mr->material->isTransparent() ? transparent_ : opaque_).push_back(item);
+                r->seenFrame_ = Renderer::drawnFrames_;
                 break;
             }
             case RendererKind::Sprite: {
@@ -231,6 +233,7 @@ void RenderSystem::Collect(Camera& camera, const Matrix4& viewProjection, const 
                 transparent_.push_back({r, sr->material.get(), nullptr, viewDepth(p),
                                         (sr->material ? sr->material->renderQueue : 0) * 1000 + r->sortingOrder,
                                         Matrix4(1)});
+                r->seenFrame_ = Renderer::drawnFrames_;
                 break;
             }
             case RendererKind::Particles: {
@@ -238,6 +241,7 @@ void RenderSystem::Collect(Camera& camera, const Matrix4& viewProjection, const 
                 if (pb->aliveCount() == 0) break;
                 transparent_.push_back(
                     {r, nullptr, nullptr, viewDepth(pb->transform().position()), r->sortingOrder, Matrix4(1)});
+                r->seenFrame_ = Renderer::drawnFrames_;
                 break;
             }
             case RendererKind::Projector: {
@@ -247,6 +251,7 @@ void RenderSystem::Collect(Camera& camera, const Matrix4& viewProjection, const 
                 const Vector3 centre = (quad[0] + quad[2]) * 0.5f;
                 transparent_.push_back({r, pr->material.get(), nullptr, viewDepth(centre),
                                         pr->material->renderQueue * 1000 + r->sortingOrder, Matrix4(1)});
+                r->seenFrame_ = Renderer::drawnFrames_;
                 break;
             }
         }
