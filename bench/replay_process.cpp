@@ -10,16 +10,17 @@
 #include <filesystem>
 #include <string>
 
+#include "app/sim/Replay.h"
 #include "engine/services/config/Paths.h"
 
 namespace {
-
-constexpr double kPlaySeconds = 68.75;  // level 80's stored solution
 
 void BM_ReplayProcess(benchmark::State& state) {
     const std::filesystem::path exe =
         std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "kestrix";
     const std::filesystem::path replay = kx::Paths::assetsDir() / "replays" / "level_080.json";
+    // Game seconds of the solution as stored (it moves whenever the solutions are made again).
+    const double playSeconds = static_cast<double>(kestrix::Replay::Load(replay).frames) / 60.0;
     const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null '" + exe.string() +
                                 "' replay '" + replay.string() + "' > /dev/null 2>&1";
     const auto childCpu = [] {
@@ -34,9 +35,10 @@ void BM_ReplayProcess(benchmark::State& state) {
     const double cpu = childCpu() - cpuBefore;
     const auto n = static_cast<double>(state.iterations());
     state.counters["cpu_ms"] = cpu * 1000.0 / n;
-    state.counters["x_real_time_cpu"] = cpu > 0 ? kPlaySeconds * n / cpu : 0.0;
+    state.counters["game_s"] = playSeconds;
+    state.counters["x_real_time_cpu"] = cpu > 0 ? playSeconds * n / cpu : 0.0;
     state.counters["x_real_time"] =
-        benchmark::Counter(kPlaySeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+        benchmark::Counter(playSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ReplayProcess)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 

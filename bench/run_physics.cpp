@@ -4,6 +4,8 @@
 // fixed steps as the run did in that block, kinematic bodies carried by their velocity and begin
 // contacts recorded, as any game would need. "ratio" is the run's time over the raw time: what the
 // game adds to the physics it cannot avoid (logic, streaming, tweens, routines, syncing).
+// Two runs: the steady climb of the other run benchmarks (a kinematic gun, a shot and a coin burst
+// every 12 frames), and the stored solution of the busiest level played as the player did.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -14,10 +16,12 @@
 #include <map>
 #include <vector>
 
+#include "app/sim/Replay.h"
 #include "engine/core/Find.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CircleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/services/config/Paths.h"
 #include "support/RunDriver.h"
 
 namespace {
@@ -42,7 +46,7 @@ struct RawWorld {
     BeginContacts contacts;
     int bodies = 0;
 
-    // `climber`: the body the driver carries up at the climbing pace.
+    // `climber`: the body the driver carries up at the climbing pace (none: every body as it moves).
     explicit RawWorld(const kx::Rigidbody* climber) {
         world.SetContactListener(&contacts);
         const kx::Vector3 g = kx::PhysicsWorld::gravity();
@@ -151,6 +155,43 @@ void BM_RunFrameAgainstRawBox2D(benchmark::State& state) {
     kx::Engine::Reset();
 }
 BENCHMARK(BM_RunFrameAgainstRawBox2D)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The whole stored solution, block by block; the ratio is of the totals (blocks differ).
+void BM_ReplayFrameAgainstRawBox2D(benchmark::State& state) {
+    bench::Prepare();
+    const kestrix::Replay replay = kestrix::Replay::Load(kx::Paths::assetsDir() / "replays" / "level_080.json");
+    double run = 0, rawTime = 0;
+    long frames = 0;
+    for (auto _ : state) {
+        kestrix::RunSim sim;
+        std::string error;
+        if (!sim.Start(replay.setup, error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        std::size_t cursor = 0;
+        while (!sim.done()) {
+            RawWorld raw(nullptr);
+            const std::uint64_t stepsBefore = kx::PhysicsWorld::stepCount();
+            const auto t0 = Clock::now();
+            for (int i = 0; i < kFramesPerBlock && !sim.done(); ++i)
+                sim.Step(kestrix::FingerAt(replay.taps, sim.frame(), cursor));
+            const auto t1 = Clock::now();
+            raw.Steps(kx::PhysicsWorld::stepCount() - stepsBefore);
+            const auto t2 = Clock::now();
+            run += std::chrono::duration<double>(t1 - t0).count();
+            rawTime += std::chrono::duration<double>(t2 - t1).count();
+        }
+        frames += sim.frame();
+        if (sim.result().outcome != replay.outcome) state.SkipWithError("the solution no longer finishes");
+    }
+    state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+    state.counters["run_us/frame"] = run * 1e6 / static_cast<double>(frames);
+    state.counters["raw_us/frame"] = rawTime * 1e6 / static_cast<double>(frames);
+    state.counters["ratio"] = rawTime > 0 ? run / rawTime : 0.0;
+    kx::Engine::Reset();
+}
+BENCHMARK(BM_ReplayFrameAgainstRawBox2D)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

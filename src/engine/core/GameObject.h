@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 
@@ -58,14 +59,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsDoomed(*c)) return t;
+            if (auto* t = ComponentCast<T>(c.get()); t && !IsDoomed(*c)) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsDoomed(*c)) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get()); t && !IsDoomed(*c)) out.push_back(t);
         return out;
     }
     // Depth first, this object included; inactive objects only when includeInactive.
@@ -118,7 +119,7 @@ private:
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !live_) return;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsDoomed(*c)) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get()); t && !IsDoomed(*c)) out.push_back(t);
         for (int i = 0; i < transform_.childCount(); ++i)
             transform_.GetChild(i)->gameObject().CollectInChildren(out, includeInactive);
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/ComponentCast.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Logger.h"
 #include "engine/physics/Collider.h"
@@ -42,7 +43,7 @@ bool Check(float v, const char* what) {
 template <class F>
 void ForEachColliderOfBody(GameObject& object, const Rigidbody* self, F&& f) {
     for (int i = 0; i < object.componentCount(); ++i)
-        if (auto* c = dynamic_cast<Collider*>(object.GetComponentAt(i))) f(*c);
+        if (auto* c = ComponentCast<Collider>(object.GetComponentAt(i))) f(*c);
     Transform& tr = object.transform();
     for (int i = 0; i < tr.childCount(); ++i) {
         GameObject& child = tr.GetChild(i)->gameObject();

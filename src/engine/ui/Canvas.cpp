@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/ComponentCast.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/RenderSystem.h"
@@ -142,12 +143,12 @@ void Canvas::Visit(const RectTransform& rt, const Rect& rect, const Matrix4& wor
     const GameObject& go = rt.gameObject();
     const int count = go.componentCount();
     for (int i = 0; i < count; ++i)
-        if (const auto* g = dynamic_cast<const CanvasGroup*>(go.GetComponentAt(i)); g && g->enabled()) {
+        if (const auto* g = ComponentCast<const CanvasGroup>(go.GetComponentAt(i)); g && g->enabled()) {
             alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
             blocks = blocks && g->blocksRaycasts;
         }
     for (int i = 0; i < count; ++i)
-        if (auto* g = dynamic_cast<Graphic*>(go.GetComponentAt(i)); g && g->isActiveAndEnabled())
+        if (auto* g = ComponentCast<Graphic>(go.GetComponentAt(i)); g && g->isActiveAndEnabled())
             elements_.push_back({g, world, rect, alpha, blocks});
     const Transform& t = rt.transform();
     for (int i = 0; i < t.childCount(); ++i) {

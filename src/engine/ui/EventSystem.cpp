@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCast.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSubsystem.h"
@@ -127,7 +128,7 @@ GameObject* EventSystem::FindHandler(GameObject* from) {
     for (GameObject* o = from; o != nullptr;) {
         for (int i = 0; i < o->componentCount(); ++i) {
             Component* c = o->GetComponentAt(i);
-            if (c->isActiveAndEnabled() && dynamic_cast<Handler*>(c) != nullptr) return o;
+            if (c->isActiveAndEnabled() && ComponentCast<Handler>(c) != nullptr) return o;
         }
         Transform* parent = o->transform().parent();
         o = parent && parent->gameObject().GetComponent<RectTransform>() ? &parent->gameObject() : nullptr;
@@ -146,7 +147,7 @@ void EventSystem::Execute(GameObject* target, const PointerEventData& data, Call
     for (int i = 0; i < target->componentCount() && !executingGone_; ++i) {
         Component* c = target->GetComponentAt(i);
         if (!c->isActiveAndEnabled()) continue;
-        if (auto* h = dynamic_cast<Handler*>(c)) call(*h, copy);
+        if (auto* h = ComponentCast<Handler>(c)) call(*h, copy);
     }
     executing_ = outer;
     executingGone_ = outerGone;
