@@ -163,9 +163,8 @@ void GameController::UpdCopies() {
     const kx::Vector3 p = mGunTR->position();
     if (p.x > maxOffsetX) mGun->rb->MovePosition({-maxOffsetX, p.y, 0.0f});
     if (p.x < -maxOffsetX) mGun->rb->MovePosition({maxOffsetX, p.y, 0.0f});
-    // The gun's angles turned into a rotation once for all three followers (the same bits as
-    // setting the angles on each).
-    const kx::Quaternion turn = kx::EulerToQuaternion(mGunTR->eulerAngles());
+    // The followers are only drawn: they take the gun's rotation as it is.
+    const kx::Quaternion turn = mGunTR->rotation();
     mGunCopyRTR->SetPosition({p.x + 2.0f * maxOffsetX, p.y, 0.0f});
     mGunCopyLTR->SetPosition({p.x - 2.0f * maxOffsetX, p.y, 0.0f});
     mGunCopyRTR->SetRotation(turn);

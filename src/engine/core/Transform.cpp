@@ -13,8 +13,10 @@ void Transform::MarkChanged() {
 }
 
 void Transform::InvalidateWorld() {
-    if (worldStale_) return;
+    if (worldStale_ && rotationStale_) return;
     worldStale_ = true;
+    rotationStale_ = true;
+    inverseStale_ = true;  // only ever fresh after the world matrix was
     for (Transform* child : children_) child->InvalidateWorld();
 }
 
@@ -22,13 +24,7 @@ const Matrix4& Transform::World() const {
     if (worldStale_) {
         const Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                               glm::scale(Matrix4(1.0f), localScale_);
-        if (parent_ != nullptr) {
-            world_ = parent_->World() * local;
-            worldRotation_ = parent_->worldRotation_ * localRotation_;
-        } else {
-            world_ = local;
-            worldRotation_ = localRotation_;
-        }
+        world_ = parent_ != nullptr ? parent_->World() * local : local;
         worldStale_ = false;
     }
     return world_;
@@ -51,7 +47,16 @@ void Transform::SetLocalScale(Vector3 s) {
 
 Matrix4 Transform::localToWorldMatrix() const { return World(); }
 
-Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Matrix4 Transform::worldToLocalMatrix() const { return WorldInverse(); }
+
+const Matrix4& Transform::WorldInverse() const {
+    const Matrix4& world = World();
+    if (inverseStale_) {
+        worldInverse_ = glm::inverse(world);
+        inverseStale_ = false;
+    }
+    return worldInverse_;
+}
 
 Vector3 Transform::position() const {
     return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;  // the parent's cache serves
@@ -61,7 +66,12 @@ void Transform::SetPosition(Vector3 p) { SetLocalPosition(parent_ ? parent_->Inv
 
 Quaternion Transform::rotation() const {
     if (parent_ == nullptr) return localRotation_;
-    World();
+    // Kept apart from the matrix: the physics reads rotations every step, and a product of
+    // quaternions costs a fraction of building the matrices.
+    if (rotationStale_) {
+        worldRotation_ = parent_->rotation() * localRotation_;
+        rotationStale_ = false;
+    }
     return worldRotation_;
 }
 
@@ -71,9 +81,7 @@ Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() *
 
 Vector3 Transform::TransformPoint(Vector3 local) const { return Vector3(World() * Vector4(local, 1.0f)); }
 
-Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-    return Vector3(worldToLocalMatrix() * Vector4(world, 1.0f));
-}
+Vector3 Transform::InverseTransformPoint(Vector3 world) const { return Vector3(WorldInverse() * Vector4(world, 1.0f)); }
 
 Vector3 Transform::TransformDirection(Vector3 local) const { return rotation() * local; }
 

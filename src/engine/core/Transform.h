@@ -70,10 +70,14 @@ private:
     explicit Transform(GameObject& owner) : gameObject_(&owner) {}
     void DetachFromParent();
     void MarkChanged();
-    // Marks this transform and everything under it stale. A stale transform's children are all
-    // stale too (a read makes the parent fresh before the child), so an already stale one stops it.
+    // Marks this transform and everything under it stale (matrix, inverse and rotation). A stale
+    // transform's children are all stale too (a read makes the parent fresh before the child), so
+    // one already stale in both matrix and rotation stops it.
     void InvalidateWorld();
     const Matrix4& World() const;
+    // The inverse of World(), kept until the next change: children placed in world coordinates
+    // under one parent share it.
+    const Matrix4& WorldInverse() const;
 
     GameObject* gameObject_;
     Transform* parent_ = nullptr;
@@ -84,6 +88,9 @@ private:
     mutable Matrix4 world_{1};
     mutable Quaternion worldRotation_{1, 0, 0, 0};
     mutable bool worldStale_ = true;
+    mutable bool rotationStale_ = true;
+    mutable Matrix4 worldInverse_{1};
+    mutable bool inverseStale_ = true;
 };
 
 }  // namespace kx
