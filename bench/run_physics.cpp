@@ -6,6 +6,10 @@
 // game adds to the physics it cannot avoid (logic, streaming, tweens, routines, syncing).
 // Two runs: the steady climb of the other run benchmarks (a kinematic gun, a shot and a coin burst
 // every 12 frames), and the stored solution of the busiest level played as the player did.
+// Traps when reading the ratio: the raw world is built fresh for each block (its bodies packed
+// together, every fixed shape on one ground body), the run's is long-lived and streamed with a
+// body per fixed collider, so the same Box2D step takes longer in the run's world for the same
+// work; and Box2D's own profiling clock reads, a few per island each step, count on both sides.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
