@@ -207,6 +207,7 @@ void RenderSystem::Collect(Camera& camera, const Matrix4& viewProjection, const 
     for (Renderer* r : Renderer::all()) {
         const std::uint32_t layerBit = 1u << static_cast<unsigned>(r->gameObject().layer());
         if ((camera.cullingMask & layerBit) == 0) continue;
+        const std::size_t listed = opaque_.size() + transparent_.size();
         switch (r->kind()) {
             case RendererKind::Mesh: {
                 auto* mr = static_cast<MeshRenderer*>(r);
@@ -224,7 +225,6 @@ void RenderSystem::Collect(Camera& camera, const Matrix4& viewProjection, const 
                               mr->material->renderQueue * 1000 + r->sortingOrder,
                               model};
                 (mr->material->isTransparent() ? transparent_ : opaque_).push_back(item);
-                r->seenFrame_ = Renderer::drawnFrames_;
                 break;
             }
             case RendererKind::Sprite: {
@@ -233,7 +233,6 @@ void RenderSystem::Collect(Camera& camera, const Matrix4& viewProjection, const 
                 transparent_.push_back({r, sr->material.get(), nullptr, viewDepth(p),
                                         (sr->material ? sr->material->renderQueue : 0) * 1000 + r->sortingOrder,
                                         Matrix4(1)});
-                r->seenFrame_ = Renderer::drawnFrames_;
                 break;
             }
             case RendererKind::Particles: {
@@ -241,7 +240,6 @@ void RenderSystem::Collect(Camera& camera, const Matrix4& viewProjection, const 
                 if (pb->aliveCount() == 0) break;
                 transparent_.push_back(
                     {r, nullptr, nullptr, viewDepth(pb->transform().position()), r->sortingOrder, Matrix4(1)});
-                r->seenFrame_ = Renderer::drawnFrames_;
                 break;
             }
             case RendererKind::Projector: {
@@ -251,10 +249,10 @@ void RenderSystem::Collect(Camera& camera, const Matrix4& viewProjection, const 
                 const Vector3 centre = (quad[0] + quad[2]) * 0.5f;
                 transparent_.push_back({r, pr->material.get(), nullptr, viewDepth(centre),
                                         pr->material->renderQueue * 1000 + r->sortingOrder, Matrix4(1)});
-                r->seenFrame_ = Renderer::drawnFrames_;
                 break;
             }
         }
+        if (opaque_.size() + transparent_.size() != listed) r->seenFrame_ = Renderer::drawnFrames_;
     }
 }
 
