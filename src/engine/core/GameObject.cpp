@@ -37,7 +37,11 @@ void GameObject::InitLiveness() {
 
 std::string GameObject::ToString() const { return name_ + " (GameObject)"; }
 
-void GameObject::SetLayer(int layer) { layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
+void GameObject::SetLayer(int layer) {
+    const int clamped = layer < 0 ? 0 : (layer > 31 ? 31 : layer);
+    if (clamped != layer_) ++layerChanges_;
+    layer_ = clamped;
+}
 
 bool GameObject::IsDoomed(const Component& c) { return c.destroyed_; }
 

@@ -2,6 +2,7 @@
 // A scene object: name, active flag, layer, a Transform and components. Objects are owned by
 // their scene; destroy them with kx::Destroy. Creating one inside a ConstructionScope (a scene
 // builder or a Template) defers Awake/OnEnable until the whole tree is configured.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,6 +42,9 @@ public:
     // Physics layer 0..31; values outside are clamped.
     int layer() const { return layer_; }
     void SetLayer(int layer);
+    // Counts the layer changes of all objects, so that whoever caches a layer need not read it
+    // back every step while no layer changed anywhere.
+    static std::uint32_t layerChanges() { return layerChanges_; }
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
@@ -130,6 +134,7 @@ private:
     bool constructing_ = false;  // inside a ConstructionScope: hooks wait for its end
     bool pendingDestroy_ = false;
     int layer_ = 0;
+    static inline std::uint32_t layerChanges_ = 0;
     Scene* scene_ = nullptr;
     Transform transform_{*this};
     std::vector<std::unique_ptr<Component>> components_;

@@ -49,7 +49,7 @@ void Collider::OnEnable() {
     PhysicsWorld& w = PhysicsWorld::Instance();
     tr_ = &transform();
     slot_ = w.RegisterCollider(*this);
-    cachedLayer_ = static_cast<std::uint8_t>(gameObject().layer());
+    CacheLayer();
     w.AttachCollider(*this);
 }
 
@@ -139,7 +139,7 @@ void Collider::CreateFixture(b2Body& body, const PlanarPose& frame) {
     def.restitution = bounciness_;
     def.isSensor = isTrigger_;
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
-    cachedLayer_ = static_cast<std::uint8_t>(gameObject().layer());
+    CacheLayer();
     fixture_ = body.CreateFixture(&def);
     serial_ = w.NextSerial();
     shapeDirty_ = false;
@@ -174,8 +174,15 @@ bool Collider::UpdateShape(const PlanarPose& frame) {
     return true;
 }
 
+void Collider::CacheLayer() {
+    cachedLayer_ = static_cast<std::uint8_t>(gameObject().layer());
+    layersSeen_ = GameObject::layerChanges();
+}
+
 bool Collider::RefreshFilterIfLayerChanged() {
+    if (layersSeen_ == GameObject::layerChanges()) return false;  // no layer changed anywhere
     const int layer = gameObject().layer();
+    layersSeen_ = GameObject::layerChanges();
     if (layer == cachedLayer_) return false;
     cachedLayer_ = static_cast<std::uint8_t>(layer);
     if (fixture_) fixture_->Refilter();

@@ -78,6 +78,7 @@ private:
     // `frame` changed or a setter asked for it; true when it did.
     bool UpdateShape(const PlanarPose& frame);
     bool RefreshFilterIfLayerChanged();
+    void CacheLayer();  // the object's layer now, and the layer changes it has seen
     // Each physics step, for a static collider: follow the transform.
     void PreStepStatic();
     // Records the transforms the shape's placement depends on (up to its body, or all parents).
@@ -88,6 +89,7 @@ private:
     bool shapeDirty_ = false;
     Owner owner_ = Owner::None;
     std::uint8_t cachedLayer_ = 0;
+    std::uint32_t layersSeen_ = 0;  // GameObject::layerChanges() when cachedLayer_ was read
     Vector3 center_{0, 0, 0};
     float friction_ = 0.6f;
     float bounciness_ = 0.0f;
