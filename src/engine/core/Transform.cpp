@@ -9,6 +9,7 @@ namespace kx {
 
 void Transform::MarkChanged() {
     hasChanged = true;
+    ++changes_;
     InvalidateWorld();
 }
 

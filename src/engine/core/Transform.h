@@ -4,6 +4,7 @@
 // The world matrix and rotation are cached: a read walks up only through ancestors changed since
 // the last read, and any change marks the whole subtree below it stale. A Transform belongs to
 // its GameObject and dies with it.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -63,6 +64,8 @@ public:
 
     // Set by every change of position, rotation, scale or parent; whoever consumes it clears it.
     bool hasChanged = true;
+    // Counts those changes (it wraps): equal counts mean no setter ran in between.
+    std::uint32_t changeCount() const { return changes_; }
 
 private:
     friend class GameObject;
@@ -80,6 +83,7 @@ private:
     const Matrix4& WorldInverse() const;
 
     GameObject* gameObject_;
+    std::uint32_t changes_ = 0;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vector3 localPosition_{0, 0, 0};

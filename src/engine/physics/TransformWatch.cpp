@@ -13,7 +13,8 @@ void TransformWatch::Capture(const Transform* t, const Transform* stop) {
             deep_ = true;
             return;
         }
-        entries_[static_cast<size_t>(count_++)] = {t, t->localPosition(), t->localRotation(), t->localScale()};
+        entries_[static_cast<size_t>(count_++)] = {t, t->changeCount(), t->localPosition(), t->localRotation(),
+                                                   t->localScale()};
     }
 }
 
@@ -24,7 +25,7 @@ bool TransformWatch::Changed(const Transform* t, const Transform* stop) const {
         if (i == count_) return !deep_ || ChainChanged(t, stop);
         const Entry& e = entries_[static_cast<size_t>(i)];
         if (e.transform != t) return true;
-        if (t->hasChanged &&
+        if (t->hasChanged && t->changeCount() != e.changes &&
             (t->localPosition() != e.position || t->localRotation() != e.rotation || t->localScale() != e.scale))
             return true;
     }

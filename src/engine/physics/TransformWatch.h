@@ -2,9 +2,11 @@
 // Tells whether a chain of transforms (a shape's object and its parents up to its body, or a
 // body's parents) really moved since the last look. hasChanged alone is not enough: physics may
 // clear only the flags of its own transforms, so a parent's flag set once (a pooled section placed
-// long ago) stays set. The watch keeps each transform's local pose and compares the flagged ones,
-// which costs a few float compares instead of a world pose per step.
+// long ago) stays set. The watch keeps each transform's local pose and compares the flagged ones
+// that were set again since (their change count moved), which costs a few compares instead of a
+// world pose per step.
 #include <array>
+#include <cstdint>
 
 #include "engine/core/Math.h"
 
@@ -24,6 +26,7 @@ private:
     static constexpr int kDepth = 4;  // deeper chains fall back to the flags alone
     struct Entry {
         const Transform* transform = nullptr;
+        std::uint32_t changes = 0;
         Vector3 position{0, 0, 0};
         Quaternion rotation{1, 0, 0, 0};
         Vector3 scale{1, 1, 1};
