@@ -39,6 +39,23 @@ TEST_F(Contacts, ATriggerReportsTheOtherColliderOncePerEntry) {
     EXPECT_TRUE(gunLog->collisions.empty());  // triggers push nothing
 }
 
+TEST_F(Contacts, AComponentWithoutTheHookIsAskedOnceAndTheListenerEveryTime) {
+    class Quiet : public Component {};
+    GameObject* coin = Box("coin", {0, 0, 0}, Kind::Static, {0.6f, 0.6f, 0}, true, 9);
+    GameObject* gun = Gun();
+    auto* quiet = gun->AddComponent<Quiet>();
+    auto* log = gun->AddComponent<Recorder>();
+    Steps(60);
+    Body(gun).MovePosition({-3, 0, 0});
+    Steps(60);
+    EXPECT_EQ(log->enters.size(), 2u);
+    EXPECT_EQ(log->exits.size(), 2u);
+    EXPECT_TRUE(quiet->IsIdle(Component::kIdleTriggerEnter) && quiet->IsIdle(Component::kIdleTriggerExit));
+    EXPECT_FALSE(log->IsIdle(Component::kIdleTriggerEnter) || log->IsIdle(Component::kIdleTriggerExit));
+    EXPECT_FALSE(quiet->IsIdle(Component::kIdleCollisionEnter)) << "never asked: nothing solid was hit";
+    (void)coin;
+}
+
 TEST_F(Contacts, CallbacksComeAfterTheStepWithTransformsAlreadyWritten) {
     GameObject* coin = Box("coin", {0, 0, 0}, Kind::Static, {0.6f, 0.6f, 0}, true, 9);
     GameObject* gun = Gun();

@@ -80,10 +80,17 @@ protected:
     virtual void OnApplicationPause(bool /*paused*/) {}
 
 public:
-    // Physics callbacks, delivered after the step, never from inside the solver.
-    virtual void OnTriggerEnter(Collider& /*other*/) {}
-    virtual void OnTriggerExit(Collider& /*other*/) {}
-    virtual void OnCollisionEnter(Collision& /*collision*/) {}
+    // Physics callbacks, delivered after the step, never from inside the solver. Like the frame
+    // hooks, the base versions mark themselves unused on their first call and the delivery skips
+    // them from then on (the same trap: an override must never call these).
+    virtual void OnTriggerEnter(Collider& /*other*/) { idleHooks_ |= kIdleTriggerEnter; }
+    virtual void OnTriggerExit(Collider& /*other*/) { idleHooks_ |= kIdleTriggerExit; }
+    virtual void OnCollisionEnter(Collision& /*collision*/) { idleHooks_ |= kIdleCollisionEnter; }
+    static constexpr std::uint8_t kIdleTriggerEnter = 8;
+    static constexpr std::uint8_t kIdleTriggerExit = 16;
+    static constexpr std::uint8_t kIdleCollisionEnter = 32;
+    // True once the class's hook is known to be the empty base version.
+    bool IsIdle(std::uint8_t hook) const { return (idleHooks_ & hook) != 0; }
 
 private:
     friend class GameObject;

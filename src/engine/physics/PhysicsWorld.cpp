@@ -371,16 +371,17 @@ void PhysicsWorld::RecordContact(b2Contact& contact, bool begin) {
 namespace {
 
 // Calls `call(component)` on every enabled component of the collider's object and of its
-// Rigidbody's object; stops as soon as `alive()` says a callback removed one of the two sides.
+// Rigidbody's object whose `hook` is not known to be empty; stops as soon as `alive()` says a
+// callback removed one of the two sides.
 template <class Call, class Alive>
-bool Deliver(Collider& self, Call&& call, Alive&& alive) {
+bool Deliver(Collider& self, std::uint8_t hook, Call&& call, Alive&& alive) {
     GameObject* targets[2] = {&self.gameObject(), nullptr};
     if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->gameObject() != targets[0]) targets[1] = &rb->gameObject();
     for (GameObject* object : targets) {
         if (!object) continue;
         for (int i = 0; i < object->componentCount(); ++i) {
             Component* component = object->GetComponentAt(i);
-            if (!component->isActiveAndEnabled()) continue;
+            if (!component->isActiveAndEnabled() || component->IsIdle(hook)) continue;
             call(*component);
             if (!alive()) return false;
         }
@@ -404,15 +405,15 @@ void PhysicsWorld::Dispatch() {
         switch (e.kind) {
             case EventKind::TriggerEnter:
                 if (Deliver(
-                        *a, [&](Component& c) { c.OnTriggerEnter(*b); }, alive))
+                        *a, Component::kIdleTriggerEnter, [&](Component& c) { c.OnTriggerEnter(*b); }, alive))
                     Deliver(
-                        *b, [&](Component& c) { c.OnTriggerEnter(*a); }, alive);
+                        *b, Component::kIdleTriggerEnter, [&](Component& c) { c.OnTriggerEnter(*a); }, alive);
                 break;
             case EventKind::TriggerExit:
                 if (Deliver(
-                        *a, [&](Component& c) { c.OnTriggerExit(*b); }, alive))
+                        *a, Component::kIdleTriggerExit, [&](Component& c) { c.OnTriggerExit(*b); }, alive))
                     Deliver(
-                        *b, [&](Component& c) { c.OnTriggerExit(*a); }, alive);
+                        *b, Component::kIdleTriggerExit, [&](Component& c) { c.OnTriggerExit(*a); }, alive);
                 break;
             case EventKind::CollisionEnter: {
                 Collision::Contact forA[Collision::kMaxContacts], forB[Collision::kMaxContacts];
@@ -423,9 +424,9 @@ void PhysicsWorld::Dispatch() {
                 Collision seenByA(*a, *b, V3(e.relativeVelocity), forA, e.pointCount);
                 Collision seenByB(*b, *a, V3(-e.relativeVelocity), forB, e.pointCount);
                 if (Deliver(
-                        *a, [&](Component& c) { c.OnCollisionEnter(seenByA); }, alive))
+                        *a, Component::kIdleCollisionEnter, [&](Component& c) { c.OnCollisionEnter(seenByA); }, alive))
                     Deliver(
-                        *b, [&](Component& c) { c.OnCollisionEnter(seenByB); }, alive);
+                        *b, Component::kIdleCollisionEnter, [&](Component& c) { c.OnCollisionEnter(seenByB); }, alive);
                 break;
             }
         }
