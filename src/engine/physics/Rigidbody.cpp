@@ -283,8 +283,10 @@ void Rigidbody::PreStep(float dt) {
 void Rigidbody::ReadTransformChange(PlanarPose& target, bool& moved, bool& rescaled) {
     Transform& tr = *tr_;
     const bool own = tr.hasChanged;
-    if (!own && !parents_.Changed(tr.parent(), nullptr)) return;
-    parents_.Capture(tr.parent(), nullptr);
+    const bool parentsMoved = parents_.Changed(tr.parent(), nullptr);
+    if (!own && !parentsMoved) return;
+    // A body the game turns every frame under still parents keeps the parents' record.
+    if (parentsMoved) parents_.Capture(tr.parent(), nullptr);
     const Vector3 p = tr.position();
     const Quaternion q = tr.rotation();
     if (!IsFinite(p) || !IsFinite(q)) {
