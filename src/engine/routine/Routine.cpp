@@ -36,6 +36,11 @@ struct Entry {
     std::uint32_t generation = 0;  // 0 while the slot is free
     bool running = false;
     bool killed = false;
+    // The routine's wait as it last suspended, so that the per-frame check of a clock wait does
+    // not reach into the routine's frame.
+    RoutineWait::Kind waitKind = RoutineWait::Kind::None;
+    std::int64_t waitFrame = 0;
+    double waitUntil = 0;
 };
 
 // Sized for a busy scene, so the lists do not grow the first time many routines run at once.
@@ -81,21 +86,35 @@ void RoutineScheduler::ResumeEntry(std::uint32_t index) {
     h.resume();
     Entry& e = s.entries[index];  // the list may have grown while it ran
     e.running = false;
-    if (e.killed || h.done()) Free(index);
+    if (e.killed || h.done()) {
+        Free(index);
+        return;
+    }
+    const RoutineWait& w = h.promise().wait;
+    e.waitKind = w.kind;
+    e.waitFrame = w.frame;
+    e.waitUntil = w.until;
 }
 
 namespace {
 
-bool Due(const RoutineWait& w) {
-    if (Time::frameCount() <= w.frame) return false;
-    switch (w.kind) {
+// Whether a waiting routine may go on. Frame and clock waits are decided from the entry; only a
+// wait on a predicate, an operation or another routine looks into the routine's frame.
+bool Due(const Entry& e) {
+    if (Time::frameCount() <= e.waitFrame) return false;
+    switch (e.waitKind) {
         case RoutineWait::Kind::None:
         case RoutineWait::Kind::NextFrame:
             return true;
         case RoutineWait::Kind::Seconds:
-            return Time::timeAsDouble() >= w.until;
+            return Time::timeAsDouble() >= e.waitUntil;
         case RoutineWait::Kind::SecondsRealtime:
-            return Time::realtimeSinceStartup() >= w.until;
+            return Time::realtimeSinceStartup() >= e.waitUntil;
+        default:
+            break;
+    }
+    const RoutineWait& w = e.handle.promise().wait;
+    switch (w.kind) {
         case RoutineWait::Kind::Until:
             return w.predicate();
         case RoutineWait::Kind::While:
@@ -104,8 +123,9 @@ bool Due(const RoutineWait& w) {
             return !w.operation || w.operation->isDone();
         case RoutineWait::Kind::Routine:
             return !Valid(w.routine);
+        default:
+            return true;  // frame and clock waits were decided above
     }
-    return true;
 }
 
 detail::WaitAwaiter Make(RoutineWait::Kind kind) {
@@ -271,7 +291,7 @@ void RoutineScheduler::ResumeDue() {
     for (std::uint32_t i = 0; i < n; ++i) {
         const Entry& e = s.entries[i];
         if (e.generation == 0 || e.running || e.killed) continue;
-        if (Due(e.handle.promise().wait)) ResumeEntry(i);
+        if (Due(e)) ResumeEntry(i);
     }
 }
 
