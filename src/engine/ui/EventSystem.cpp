@@ -227,11 +227,13 @@ void EventSystem::Move(Pointer& p, Vector2 position) {
 }
 
 void EventSystem::Release(Pointer& p, bool allowClick) {
-    p.releaseHit = allowClick ? HitObject(p.data.position) : nullptr;
+    // Taken before the up handlers run (they may remove it), and only when a click is possible:
+    // a finger that went down on nothing clickable (a tap in the run) needs no second hit test.
+    const bool mayClick = allowClick && p.data.eligibleForClick && p.clickTarget != nullptr;
+    p.releaseHit = mayClick ? HitObject(p.data.position) : nullptr;
     Execute<IPointerUpHandler>(p.data.pointerPress, p.data,
                                [](IPointerUpHandler& h, const PointerEventData& d) { h.OnPointerUp(d); });
-    if (allowClick && p.data.eligibleForClick && p.clickTarget != nullptr &&
-        FindHandler<IPointerClickHandler>(p.releaseHit) == p.clickTarget)
+    if (mayClick && p.clickTarget != nullptr && FindHandler<IPointerClickHandler>(p.releaseHit) == p.clickTarget)
         Execute<IPointerClickHandler>(p.clickTarget, p.data,
                                       [](IPointerClickHandler& h, const PointerEventData& d) { h.OnPointerClick(d); });
     if (p.data.dragging)
