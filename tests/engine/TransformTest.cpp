@@ -110,6 +110,20 @@ TEST_F(TransformCache, EveryChangeUpTheChainReachesTheCachedWorldPose) {
     }
 }
 
+TEST_F(TransformCache, RotationsReadWithoutTheMatricesFollowTheChain) {
+    // The physics reads rotations alone: no matrix up the chain is ever made fresh.
+    Transform& root = kx::GameObject::Create("root")->transform();
+    Transform& mid = kx::GameObject::Create("mid", &root)->transform();
+    Transform& leaf = kx::GameObject::Create("leaf", &mid)->transform();
+    const auto turnOf = [](const Transform& t) { return kx::QuaternionToEuler(t.rotation()).z; };
+    for (const float angle : {30.0f, 75.0f, 120.0f}) {
+        root.SetLocalEulerAngles({0, 0, angle});
+        EXPECT_NEAR(turnOf(leaf), angle, 1e-3f) << "the root turned";
+    }
+    mid.SetLocalEulerAngles({0, 0, 10});
+    EXPECT_NEAR(turnOf(leaf), 130.0f, 1e-3f) << "the middle turned";
+}
+
 TEST_F(TransformCache, APoseKeptThroughReparentingStaysWhereItWas) {
     Transform& a = kx::GameObject::Create("a")->transform();
     Transform& b = kx::GameObject::Create("b")->transform();

@@ -66,7 +66,10 @@ Vector3 Transform::position() const {
 void Transform::SetPosition(Vector3 p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
 
 Quaternion Transform::rotation() const {
-    if (parent_ == nullptr) return localRotation_;
+    if (parent_ == nullptr) {
+        rotationStale_ = false;  // read: a change must reach the children's rotations again
+        return localRotation_;
+    }
     // Kept apart from the matrix: the physics reads rotations every step, and a product of
     // quaternions costs a fraction of building the matrices.
     if (rotationStale_) {
